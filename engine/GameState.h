@@ -1,0 +1,57 @@
+// The game's whole shared state and its constant tables (module modProg).
+//
+// Exactly one GameState exists in the running game; the engine and every
+// window handler work on that one instance. Every number is a 16-bit signed
+// integer as the game was designed; texts are UTF-8, with "\r\n" for a line
+// break inside a message.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace modProg {
+
+// suit index * 100 + rank index; -1 means "no card".
+using CardCode = std::int16_t;
+constexpr CardCode kNoCard = -1;
+
+struct CharaEntry {
+    std::string Name;
+    std::string Picture;             // file name inside the data folder
+    std::array<std::string, 4> Talk; // seat 3 (the human) has none
+};
+
+struct GameState {
+    // Constant tables, filled once by InitTables().
+    std::array<std::string, 4> MarkName;
+    std::array<std::string, 13> NumberName;
+    std::array<CharaEntry, 4> Chara;
+    std::array<std::int16_t, 4> TeamOf{};
+    std::array<std::int16_t, 4> PhaseLeft{};
+    std::array<std::int16_t, 4> PhaseTop{};
+
+    // The game itself. Everything starts at zero.
+    std::array<CardCode, 52> Deck{};
+    CardCode Tefuda[13][4]{};           // [slot 0..12][seat 0..3]
+    std::array<CardCode, 4> Bafuda{};   // card each seat played this trick
+    std::array<std::int16_t, 2> Mark{}; // [0] lead suit (-1 none), [1] trump suit
+    std::array<std::int16_t, 2> WinCount{};
+    std::array<std::int16_t, 2> Point{};
+    std::int16_t Turn = 0;
+    std::int16_t PlayCount = 0;
+    std::int16_t TrickNo = 0;
+    std::int16_t SelectedIndex = 0;
+    std::int16_t TitleWait = 0;
+    std::string WavePath;
+    std::string MidiPath;
+    std::string PicturePath;
+};
+
+// Fills the constant tables of `g` (names, pictures, lines, teams, frame places).
+void InitTables(GameState& g);
+
+// Display text of a real card: suit name then rank name, e.g. 109 -> "地10".
+std::string CardName(const GameState& g, CardCode code);
+
+} // namespace modProg

@@ -1,0 +1,89 @@
+// The seams between the engine and the rest of the program.
+//
+// The engine is plain sequential code that never returns to an idle event
+// loop while a match runs; everything it needs from the outside world goes
+// through these small interfaces, so that it runs headless in tests and in
+// the simulator with fakes in place of the windows, the clock and the sound.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace modProg {
+
+// Low-level control updates on the table window frmMain and the two modal
+// windows. The engine's display procedures (SetupTable, RefreshTefuda, ...)
+// are built on these; an implementation only moves values into controls.
+class TableWindow {
+public:
+    virtual ~TableWindow() = default;
+
+    // frmMain as a whole.
+    virtual void HideMain() = 0;   // creates it, invisible, when it does not exist
+    virtual void LoadMain() = 0;   // creates it when it does not exist, else nothing
+    virtual void ShowMain() = 0;   // shows it, not modal
+    virtual void UnloadMain() = 0; // the program's own close: never ends the program
+    virtual void SetMainCaption(const std::string& text) = 0;
+
+    // Seat panels.
+    virtual void SetNameCaption(int seat, const std::string& text) = 0;        // lblName
+    virtual void LoadPlayerPicture(int seat, const std::string& path) = 0;     // picPlayer
+
+    // Centre of the table.
+    virtual void SetPhaseCaption(const std::string& text) = 0;                 // lblPhase
+    virtual void MovePhaseFrame(int left, int top) = 0;                        // shpPhase, pixels
+    virtual void SetPhaseFrameVisible(bool visible) = 0;
+    virtual void SetBafudaCaption(int seat, const std::string& text) = 0;      // lblBafuda
+    virtual void SetBafudaVisible(int seat, bool visible) = 0;
+    virtual void SetBafudaBackColor(int seat, std::uint32_t bgr) = 0;          // &H00BBGGRR&
+    virtual void SetMarkCaption(int index, const std::string& text) = 0;       // lblMark(0..1)
+    virtual void SetTeamDataCaption(int index, const std::string& text) = 0;   // lblTeamData(0..1)
+
+    // The human's hand and the play button.
+    virtual void ClearTefuda() = 0;                                            // lstTefuda
+    virtual void AddTefudaItem(const std::string& text) = 0;
+    virtual void SetTefudaEnabled(bool enabled) = 0;
+    virtual void SetTefudaSelectedIndex(int index) = 0;                        // -1 = none
+    virtual int TefudaSelectedIndex() const = 0;
+    virtual void SetOutputEnabled(bool enabled) = 0;                           // cmdOutput
+    virtual bool OutputEnabled() const = 0;
+
+    // The music check timer on frmMain.
+    virtual void SetBgmCheckEnabled(bool enabled) = 0;
+
+    // Modal windows: each returns only when its window has closed.
+    // frmMsg: shows `text` until the player presses its confirm button.
+    virtual void ShowMessageWindow(const std::string& text) = 0;
+    // frmTalkMsg: the picture at `picturePath` beside `text`, closes itself
+    // 1500 ms after it was created.
+    virtual void ShowTalkWindow(const std::string& picturePath, const std::string& text) = 0;
+};
+
+// Waiting and sound (module M_Function behind it in the game).
+class Media {
+public:
+    virtual ~Media() = default;
+    // Returns after at least `ms` milliseconds, handling window events meanwhile.
+    virtual void Wait(std::int32_t ms) = 0;
+    // Starts a sound effect; mode 1 plays it once without waiting.
+    virtual void PlayWave(const std::string& path, std::int16_t mode) = 0;
+    // Empty path: stop the tune. Otherwise (re)start that tune from its beginning.
+    virtual void PlayMidi(const std::string& path) = 0;
+};
+
+// "Process pending window events". May block until at least one event has
+// been handled, so that a loop around it does not spin the processor.
+class EventPump {
+public:
+    virtual ~EventPump() = default;
+    virtual void ProcessEvents() = 0;
+};
+
+// The one random generator of the game: uniform values 0 <= r < 1.
+class Random {
+public:
+    virtual ~Random() = default;
+    virtual double Next() = 0;
+};
+
+} // namespace modProg

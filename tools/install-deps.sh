@@ -1,0 +1,38 @@
+#!/bin/sh
+# Installs the Debian packages the game needs to build, run and be tested.
+# Idempotent: packages already present are left alone, and nothing is fetched
+# when everything is there.
+set -eu
+
+PACKAGES="
+cmake ninja-build g++ pkg-config git
+qt6-base-dev qt6-qpa-plugins libqt6svg6
+libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
+fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
+libgtest-dev libgmock-dev libbenchmark-dev
+xvfb xauth xdotool openbox x11-xserver-utils x11-utils
+desktop-file-utils appstream
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    SUDO="sudo"
+fi
+
+echo "Installing:$missing" >&2
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

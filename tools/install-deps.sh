@@ -11,7 +11,7 @@ libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
 fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool openbox x11-xserver-utils x11-utils
-desktop-file-utils appstream
+desktop-file-utils appstream dpkg-dev
 "
 
 missing=""

@@ -8,9 +8,32 @@
 #include "GameState.h"
 #include "Ports.h"
 
+#include <cstdint>
 #include <string>
 
 namespace modProg {
+
+// Lets a program look over the engine's shoulder (the simulator's trace and
+// counters). Every method does nothing by default; an engine without an
+// observer pays one pointer test per event.
+class EngineObserver {
+public:
+    virtual ~EngineObserver() = default;
+    // End of DealRound: Deck still holds the shuffled pack, the hands are
+    // sorted and Turn is the first player.
+    virtual void OnDeal(int /*dealer*/, const std::string& /*announcement*/) {}
+    // A card is about to leave the hand of seat Turn: the state is still
+    // exactly as it was before the play (Bafuda(Turn) is -1). `line` is the
+    // computer's talk line, -1 for the human.
+    virtual void OnPlay(int /*slot*/, int /*line*/) {}
+    // End of PlayTrick, after SettleTrick: Bafuda holds the four cards and
+    // Turn the next trick's first player.
+    virtual void OnTrickEnd() {}
+    // End of SettleRound, after ShowPoint: Point holds the new score.
+    virtual void OnRoundEnd(const std::string& /*result*/, const std::string& /*score*/) {}
+    // End of PlayMatch.
+    virtual void OnMatchEnd() {}
+};
 
 class Engine {
 public:
@@ -44,12 +67,29 @@ public:
     GameState& State() { return g_; }
     const GameState& State() const { return g_; }
 
+    // nullptr (the default) for none. The observer must outlive its use.
+    void SetObserver(EngineObserver* observer) { observer_ = observer; }
+
 private:
+    int RandomIndex(int n);
+    void CheckCardsConserved(bool withTable) const;
+
     GameState& g_;
     TableWindow& table_;
     Media& media_;
     EventPump& events_;
     Random& random_;
+    EngineObserver* observer_ = nullptr;
+
+    // Texts rebuilt on every play reuse these buffers instead of allocating.
+    std::string soundPath_;
+    std::string picturePath_;
+    std::string turnLine_;
+    std::string countLine_;
+
+    // Cards of the tricks already settled this round, one bit per card
+    // (suit * 13 + rank); kept only for the debug checks.
+    std::uint64_t playedCards_ = 0;
 };
 
 } // namespace modProg

@@ -1,0 +1,698 @@
+#include "Engine.h"
+
+#include "Check.h"
+
+#include <bit>
+#include <utility>
+
+namespace modProg {
+
+namespace {
+
+// Every game number is a 16-bit integer; this keeps the narrowing visible.
+std::int16_t I16(int value)
+{
+    return static_cast<std::int16_t>(value);
+}
+
+int SuitOf(CardCode code)
+{
+    return code / 100;
+}
+
+int RankOf(CardCode code)
+{
+    return code % 100;
+}
+
+// One bit per real card, for the debug checks.
+std::uint64_t CardBit(CardCode code)
+{
+    return std::uint64_t{1} << (SuitOf(code) * 13 + RankOf(code));
+}
+
+constexpr std::uint64_t kAllCards = (std::uint64_t{1} << 52) - 1;
+
+const std::string kEmpty;
+
+} // namespace
+
+Engine::Engine(GameState& state, TableWindow& table, Media& media, EventPump& events, Random& random)
+    : g_(state), table_(table), media_(media), events_(events), random_(random)
+{
+}
+
+// The integer part of r * n. The clamp only matters for a generator that
+// breaks its promise of r < 1; it keeps every index inside its table.
+int Engine::RandomIndex(int n)
+{
+    const int index = static_cast<int>(random_.Next() * n);
+    if (index >= n) {
+        return n - 1;
+    }
+    return index < 0 ? 0 : index;
+}
+
+// Debug builds only: the 52 cards are all somewhere (in a hand, on the table
+// or in a trick already settled this round), and none is there twice. Right
+// after the deal the table still shows the last trick of the round before,
+// so it does not count then.
+void Engine::CheckCardsConserved(bool withTable) const
+{
+    std::uint64_t seen = 0;
+    int count = 0;
+    auto take = [&](CardCode code) {
+        if (code == kNoCard) {
+            return;
+        }
+        TREVANTA_CHECK(code >= 0 && SuitOf(code) < 4 && RankOf(code) < 13, "a hand or the table holds a code that is no card");
+        TREVANTA_CHECK((seen & CardBit(code)) == 0, "a card is in two places at once");
+        seen |= CardBit(code);
+        ++count;
+    };
+    for (int slot = 0; slot < 13; ++slot) {
+        for (int seat = 0; seat < 4; ++seat) {
+            take(g_.Tefuda[slot][seat]);
+        }
+    }
+    if (withTable) {
+        for (int seat = 0; seat < 4; ++seat) {
+            take(g_.Bafuda[seat]);
+        }
+    }
+    TREVANTA_CHECK((seen & playedCards_) == 0, "a card of a settled trick came back");
+    TREVANTA_CHECK((seen | playedCards_) == kAllCards, "a card went missing");
+    TREVANTA_CHECK(count + std::popcount(playedCards_) == 52, "the pack does not hold 52 cards");
+}
+
+// ---------------------------------------------------------------- match flow
+
+void Engine::PlayMatch()
+{
+    table_.HideMain();
+    SetupTable();
+    g_.Point[0] = 0;
+    g_.Point[1] = 0;
+    ShowPoint();
+    table_.ShowMain();
+
+    do {
+        DealRound();
+        ShowPoint();
+        g_.TrickNo = 1;
+        table_.SetBgmCheckEnabled(true);
+        soundPath_.assign(g_.MidiPath);
+        soundPath_ += "/bgm.mid";
+        media_.PlayMidi(soundPath_);
+        do {
+            PlayTrick();
+            g_.TrickNo = I16(g_.TrickNo + 1);
+        } while (g_.TrickNo <= 13);
+        table_.SetBgmCheckEnabled(false);
+        media_.PlayMidi(kEmpty);
+        SettleRound();
+    } while (g_.Point[0] < 7 && g_.Point[1] < 7);
+
+    if (observer_ != nullptr) {
+        observer_->OnMatchEnd();
+    }
+}
+
+// ---------------------------------------------------------------- the deal
+
+void Engine::DealRound()
+{
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int rank = 0; rank < 13; ++rank) {
+            g_.Deck[suit * 13 + rank] = I16(suit * 100 + rank);
+        }
+    }
+
+    // Four passes; every position is exchanged with some other position, so
+    // a draw that hits the position itself is simply drawn again.
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int c = 0; c < 52; ++c) {
+            int d = RandomIndex(52);
+            while (d == c) {
+                d = RandomIndex(52);
+            }
+            std::swap(g_.Deck[c], g_.Deck[d]);
+        }
+    }
+
+    for (int slot = 0; slot < 13; ++slot) {
+        for (int seat = 0; seat < 4; ++seat) {
+            g_.Tefuda[slot][seat] = g_.Deck[slot * 4 + seat];
+        }
+    }
+
+    g_.WinCount[0] = 0;
+    g_.WinCount[1] = 0;
+    ShowWinCount();
+
+    table_.SetPhaseCaption(kEmpty);
+    table_.SetMarkCaption(0, kEmpty);
+    table_.SetMarkCaption(1, kEmpty);
+    table_.SetOutputEnabled(false);
+    for (int seat = 0; seat < 4; ++seat) {
+        table_.SetBafudaVisible(seat, false);
+    }
+
+    g_.Turn = I16(RandomIndex(4));
+    const int dealer = g_.Turn;
+    // The trump comes from the dealer's last dealt card, before the sort.
+    g_.Mark[1] = I16(SuitOf(g_.Tefuda[12][dealer]));
+
+    media_.Wait(1000);
+
+    std::string text;
+    text.reserve(320);
+    text += "親は";
+    text += g_.Chara[dealer].Name;
+    text += "に決まりました。";
+    text += "\r\n";
+    text += "親の手札の最後が『";
+    text += CardName(g_, g_.Tefuda[12][dealer]);
+    text += "』なので、";
+    text += "\r\n";
+    text += "切り札のマークは『";
+    text += g_.MarkName[g_.Mark[1]];
+    text += "』に決まりました。";
+    text += "\r\n";
+    text += "確認ボタンを押すと、";
+    text += g_.Chara[(dealer + 1) % 4].Name;
+    text += "からゲームが始まります。";
+    ShowMessage(text);
+
+    table_.SetMarkCaption(1, g_.MarkName[g_.Mark[1]]);
+
+    for (int seat = 0; seat < 4; ++seat) {
+        for (int d = 0; d <= 11; ++d) {
+            for (int f = d + 1; f <= 12; ++f) {
+                if (g_.Tefuda[d][seat] > g_.Tefuda[f][seat]) {
+                    std::swap(g_.Tefuda[d][seat], g_.Tefuda[f][seat]);
+                }
+            }
+        }
+    }
+
+    g_.Turn = I16((g_.Turn + 1) % 4);
+    g_.TrickNo = 1;
+    ShowWinCount();
+
+    if constexpr (kEngineChecks) {
+        playedCards_ = 0;
+        for (int seat = 0; seat < 4; ++seat) {
+            for (int slot = 1; slot < 13; ++slot) {
+                TREVANTA_CHECK(g_.Tefuda[slot - 1][seat] < g_.Tefuda[slot][seat], "a hand is not sorted after the deal");
+            }
+        }
+        CheckCardsConserved(false);
+    }
+
+    if (observer_ != nullptr) {
+        observer_->OnDeal(dealer, text);
+    }
+}
+
+// ---------------------------------------------------------------- trick play
+
+void Engine::PlayTrick()
+{
+    RefreshTefuda();
+    ShowWinCount();
+    for (int seat = 0; seat < 4; ++seat) {
+        g_.Bafuda[seat] = kNoCard;
+        table_.SetBafudaVisible(seat, false);
+    }
+    g_.Mark[0] = -1;
+    table_.SetMarkCaption(0, kEmpty);
+    g_.PlayCount = 1;
+
+    do {
+        table_.MovePhaseFrame(g_.PhaseLeft[g_.Turn], g_.PhaseTop[g_.Turn]);
+        table_.SetPhaseFrameVisible(true);
+        table_.SetTefudaEnabled(true);
+        table_.SetOutputEnabled(false);
+        turnLine_.assign(g_.Chara[g_.Turn].Name);
+        turnLine_ += "のターン";
+        table_.SetPhaseCaption(turnLine_);
+
+        TREVANTA_CHECK(g_.Bafuda[g_.Turn] == kNoCard, "a seat plays twice in one trick");
+        if (g_.Turn == 3) {
+            PlayerTurn();
+        } else {
+            ComTurn();
+        }
+        TREVANTA_CHECK(g_.Bafuda[g_.Turn] != kNoCard, "a seat played no card");
+        if constexpr (kEngineChecks) {
+            CheckCardsConserved(true);
+        }
+
+        if (g_.PlayCount == 1) {
+            g_.Mark[0] = I16(SuitOf(g_.Bafuda[g_.Turn]));
+            table_.SetMarkCaption(0, g_.MarkName[g_.Mark[0]]);
+        }
+        media_.Wait(1000);
+        g_.PlayCount = I16(g_.PlayCount + 1);
+        g_.Turn = I16((g_.Turn + 1) % 4);
+    } while (g_.PlayCount <= 4);
+
+    SettleTrick();
+
+    if constexpr (kEngineChecks) {
+        for (int seat = 0; seat < 4; ++seat) {
+            playedCards_ |= CardBit(g_.Bafuda[seat]);
+        }
+    }
+    if (observer_ != nullptr) {
+        observer_->OnTrickEnd();
+    }
+}
+
+void Engine::PlayerTurn()
+{
+    table_.SetOutputEnabled(false);
+    table_.SetTefudaSelectedIndex(-1);
+    g_.SelectedIndex = -1;
+
+    // Only cmdOutput_Click, run from inside the event processing, ends this.
+    while (g_.SelectedIndex == -1) {
+        events_.ProcessEvents();
+    }
+
+    soundPath_.assign(g_.WavePath);
+    soundPath_ += "/pi003.wav";
+    media_.PlayWave(soundPath_, 1);
+
+    const int selected = g_.SelectedIndex;
+    TREVANTA_CHECK(selected >= 0 && selected <= 12 && g_.Tefuda[selected][g_.Turn] != kNoCard,
+                   "the human confirmed a slot without a card");
+    if (observer_ != nullptr) {
+        observer_->OnPlay(selected, -1);
+    }
+
+    g_.Bafuda[g_.Turn] = g_.Tefuda[selected][g_.Turn];
+    // The human's hand stays packed so that list index and slot agree.
+    for (int slot = selected; slot <= 11; ++slot) {
+        g_.Tefuda[slot][g_.Turn] = g_.Tefuda[slot + 1][g_.Turn];
+    }
+    g_.Tefuda[12][g_.Turn] = kNoCard;
+    RefreshTefuda();
+
+    table_.SetBafudaCaption(g_.Turn, CardName(g_, g_.Bafuda[g_.Turn]));
+    table_.SetBafudaVisible(g_.Turn, true);
+}
+
+void Engine::lstTefuda_Click()
+{
+    int hasLead = 0;
+    int hasTrump = 0;
+    for (int slot = 0; slot < 13; ++slot) {
+        const CardCode code = g_.Tefuda[slot][3];
+        if (code == kNoCard) {
+            continue;
+        }
+        if (SuitOf(code) == g_.Mark[0]) {
+            hasLead = 1;
+        }
+        if (SuitOf(code) == g_.Mark[1]) {
+            hasTrump = 1;
+        }
+    }
+
+    if (g_.Turn != 3) {
+        return;
+    }
+    const int index = table_.TefudaSelectedIndex();
+    // A list of the human's hand never holds more than 13 items.
+    if (index < 0 || index > 12) {
+        return;
+    }
+
+    const int suit = SuitOf(g_.Tefuda[index][3]);
+    const bool allowed = g_.PlayCount == 1 || (hasLead == 1 && suit == g_.Mark[0]) ||
+                         (hasTrump == 1 && suit == g_.Mark[1]) || (hasLead == 0 && hasTrump == 0);
+    table_.SetOutputEnabled(allowed);
+}
+
+void Engine::cmdOutput_Click()
+{
+    table_.SetOutputEnabled(false);
+    g_.SelectedIndex = I16(table_.TefudaSelectedIndex());
+}
+
+std::string Engine::JudgeTrick() const
+{
+    if (g_.PlayCount == 1) {
+        return "-1";
+    }
+
+    int bestLead = -1;
+    int leadSeat = -1;
+    int bestTrump = -1;
+    int trumpSeat = -1;
+    for (int seat = 0; seat < 4; ++seat) {
+        const CardCode code = g_.Bafuda[seat];
+        if (code == kNoCard) {
+            continue;
+        }
+        const int suit = SuitOf(code);
+        const int rank = RankOf(code);
+        // Both tests on every card: when the trump suit was led a card counts twice.
+        if (suit == g_.Mark[0] && rank > bestLead) {
+            bestLead = rank;
+            leadSeat = seat;
+        }
+        if (suit == g_.Mark[1] && rank > bestTrump) {
+            bestTrump = rank;
+            trumpSeat = seat;
+        }
+    }
+
+    int winner = leadSeat;
+    int rank = bestLead;
+    int suit = g_.Mark[0];
+    if (bestTrump != -1) {
+        winner = trumpSeat;
+        rank = bestTrump;
+        suit = g_.Mark[1];
+    }
+    TREVANTA_CHECK(winner >= 0 && suit >= 0 && suit < 4, "a trick without a lead card was judged");
+
+    std::string status(5, '0');
+    status[0] = static_cast<char>('0' + g_.TeamOf[winner]);
+    status[1] = static_cast<char>('0' + winner);
+    status[2] = static_cast<char>('0' + suit);
+    status[3] = static_cast<char>('0' + rank / 10);
+    status[4] = static_cast<char>('0' + rank % 10);
+    return status;
+}
+
+void Engine::SettleTrick()
+{
+    table_.SetPhaseCaption(kEmpty);
+    table_.SetPhaseFrameVisible(false);
+
+    const std::string status = JudgeTrick();
+    const int team = status[0] - '0';
+    const int seat = status[1] - '0';
+
+    for (int flash = 0; flash < 3; ++flash) {
+        soundPath_.assign(g_.WavePath);
+        soundPath_ += "pi004.wav";
+        media_.PlayWave(soundPath_, 1);
+        table_.SetBafudaBackColor(seat, 0x0000FFFFu);
+        media_.Wait(500);
+        table_.SetBafudaBackColor(seat, 0x00FFFFFFu);
+        media_.Wait(500);
+    }
+
+    g_.WinCount[team] = I16(g_.WinCount[team] + 1);
+    // The seat after the winner leads next, not the winner.
+    g_.Turn = I16((seat + 1) % 4);
+    ShowWinCount();
+}
+
+// ---------------------------------------------------------------- computer player
+
+namespace {
+
+// The three selections of the computer player. Each keeps the slot already
+// chosen when no card qualifies; among equal ranks the earliest slot stays.
+void LowestOfSuit(const GameState& g, int seat, int suit, int& chosen)
+{
+    int minimum = 13;
+    for (int slot = 0; slot < 13; ++slot) {
+        const CardCode code = g.Tefuda[slot][seat];
+        if (code > -1 && SuitOf(code) == suit && RankOf(code) < minimum) {
+            minimum = RankOf(code);
+            chosen = slot;
+        }
+    }
+}
+
+// Returns false when the suit holds no card above `above`.
+bool LowestOfSuitAbove(const GameState& g, int seat, int suit, int above, int& chosen)
+{
+    int minimum = 13;
+    for (int slot = 0; slot < 13; ++slot) {
+        const CardCode code = g.Tefuda[slot][seat];
+        if (code > -1 && SuitOf(code) == suit && RankOf(code) > above && RankOf(code) < minimum) {
+            minimum = RankOf(code);
+            chosen = slot;
+        }
+    }
+    return minimum != 13;
+}
+
+void LowestOfHand(const GameState& g, int seat, int& chosen)
+{
+    int minimum = 13;
+    for (int slot = 0; slot < 13; ++slot) {
+        const CardCode code = g.Tefuda[slot][seat];
+        if (code > -1 && RankOf(code) < minimum) {
+            minimum = RankOf(code);
+            chosen = slot;
+        }
+    }
+}
+
+} // namespace
+
+void Engine::ComTurn()
+{
+    const int seat = g_.Turn;
+    int chosen = 0;
+
+    media_.Wait(500);
+    const std::string status = JudgeTrick();
+
+    bool holdsCard = false;
+    for (int slot = 0; slot < 13; ++slot) {
+        holdsCard = holdsCard || g_.Tefuda[slot][seat] != kNoCard;
+    }
+    // The game never asks an empty hand to play; should it happen, the seat
+    // plays nothing rather than drawing for ever.
+    if (!holdsCard) {
+        return;
+    }
+
+    if (status == "-1") {
+        do {
+            chosen = RandomIndex(13);
+        } while (g_.Tefuda[chosen][seat] == kNoCard);
+    } else {
+        const int winTeam = status[0] - '0';
+        const int winSuit = status[2] - '0';
+        const int winRank = (status[3] - '0') * 10 + (status[4] - '0');
+        const int lead = g_.Mark[0];
+        const int trump = g_.Mark[1];
+
+        int hasLead = 0;
+        int hasTrump = 0;
+        for (int slot = 0; slot < 13; ++slot) {
+            const CardCode code = g_.Tefuda[slot][seat];
+            if (code == kNoCard) {
+                continue;
+            }
+            if (SuitOf(code) == lead) {
+                hasLead = 1;
+            }
+            if (SuitOf(code) == trump) {
+                hasTrump = 1;
+            }
+        }
+
+        if (hasLead == 0 && hasTrump == 0) {
+            LowestOfHand(g_, seat, chosen);
+        } else {
+            int bestHeld = -1;
+            for (int slot = 0; slot < 13; ++slot) {
+                const CardCode code = g_.Tefuda[slot][seat];
+                if (code > -1 && SuitOf(code) == winSuit && RankOf(code) > bestHeld) {
+                    bestHeld = RankOf(code);
+                }
+            }
+
+            const bool opponentsWin = winTeam != g_.TeamOf[seat];
+            if (g_.PlayCount == 4 && opponentsWin && winSuit == lead && winRank > bestHeld && hasTrump == 1) {
+                LowestOfSuit(g_, seat, trump, chosen); // A1
+            } else if (g_.PlayCount == 4 && opponentsWin && winSuit == lead && winRank > bestHeld && hasTrump == 0) {
+                LowestOfSuit(g_, seat, lead, chosen); // A2
+            } else if (opponentsWin && winSuit == trump && hasTrump == 1) {
+                if (!LowestOfSuitAbove(g_, seat, trump, winRank, chosen)) { // B1
+                    LowestOfSuit(g_, seat, trump, chosen);
+                }
+            } else if (opponentsWin && winSuit == trump && hasTrump == 0) {
+                if (!LowestOfSuitAbove(g_, seat, lead, winRank, chosen)) { // B2
+                    LowestOfSuit(g_, seat, lead, chosen);
+                }
+            } else if (opponentsWin && winSuit != trump && hasLead == 1) {
+                if (!LowestOfSuitAbove(g_, seat, lead, winRank, chosen)) { // C1
+                    LowestOfSuit(g_, seat, lead, chosen);
+                }
+            } else if (opponentsWin && winSuit != trump && hasLead == 0) {
+                if (!LowestOfSuitAbove(g_, seat, trump, winRank, chosen)) { // C2
+                    LowestOfSuit(g_, seat, trump, chosen);
+                }
+            } else if (hasLead == 1) {
+                LowestOfSuit(g_, seat, lead, chosen); // D1
+            } else {
+                LowestOfSuit(g_, seat, trump, chosen); // D2
+            }
+        }
+    }
+
+    const int line = RandomIndex(4);
+    ShowTalk(seat, line);
+    soundPath_.assign(g_.WavePath);
+    soundPath_ += "/pi003.wav";
+    media_.PlayWave(soundPath_, 1);
+
+    TREVANTA_CHECK(g_.Tefuda[chosen][seat] != kNoCard, "the computer chose an empty slot");
+    if (observer_ != nullptr) {
+        observer_->OnPlay(chosen, line);
+    }
+
+    g_.Bafuda[seat] = g_.Tefuda[chosen][seat];
+    g_.Tefuda[chosen][seat] = kNoCard;
+    table_.SetBafudaCaption(seat, CardName(g_, g_.Bafuda[seat]));
+    table_.SetBafudaVisible(seat, true);
+}
+
+// ---------------------------------------------------------------- scoring
+
+void Engine::SettleRound()
+{
+    std::string result;
+    result.reserve(256);
+    result += "Redチームは ";
+    result += std::to_string(g_.WinCount[0]);
+    result += "勝、";
+    result += "\r\n";
+    result += "Blackチームは ";
+    result += std::to_string(g_.WinCount[1]);
+    result += "勝でした。";
+    result += "\r\n";
+
+    // A tie (which thirteen tricks cannot give) would go to Black.
+    const int w = g_.WinCount[0] > g_.WinCount[1] ? 0 : 1;
+    if (w == 0) {
+        result += "このラウンドはRedチームの勝利です！";
+        result += "\r\n";
+        result += "Redチームは ";
+    } else {
+        result += "このラウンドはBlackチームの勝利です！";
+        result += "\r\n";
+        result += "Blackチームは ";
+    }
+    result += std::to_string(g_.WinCount[w] - 6);
+    result += "ポイント獲得しました。";
+
+    const std::int16_t before0 = g_.Point[0];
+    const std::int16_t before1 = g_.Point[1];
+    g_.Point[w] = I16(g_.Point[w] + g_.WinCount[w] - 6);
+    TREVANTA_CHECK(g_.Point[0] >= before0 && g_.Point[1] >= before1, "match points went down");
+    (void)before0;
+    (void)before1;
+
+    ShowMessage(result);
+
+    std::string score;
+    score.reserve(256);
+    score += "＜現在のスコア＞";
+    score += "\r\n";
+    score += "Redチーム：";
+    score += std::to_string(g_.Point[0]);
+    score += "ポイント";
+    score += "\r\n";
+    score += "Blackチーム：";
+    score += std::to_string(g_.Point[1]);
+    score += "ポイント";
+    score += "\r\n";
+    score += "\r\n";
+    if (g_.Point[0] >= 7) {
+        score += "ゲーム終了！Redチームの勝利です！";
+    } else if (g_.Point[1] >= 7) {
+        score += "ゲーム終了！Blackチームの勝利です！";
+    } else {
+        score += "確認ボタンを押すと次に進みます。";
+    }
+    ShowMessage(score);
+
+    ShowPoint();
+
+    if (observer_ != nullptr) {
+        observer_->OnRoundEnd(result, score);
+    }
+}
+
+// ---------------------------------------------------------------- display procedures
+
+void Engine::SetupTable()
+{
+    table_.LoadMain();
+    for (int seat = 0; seat < 4; ++seat) {
+        table_.SetBafudaVisible(seat, false);
+        picturePath_.assign(g_.PicturePath);
+        picturePath_ += g_.Chara[seat].Picture;
+        table_.LoadPlayerPicture(seat, picturePath_);
+        table_.SetNameCaption(seat, g_.Chara[seat].Name);
+    }
+    table_.ClearTefuda();
+    table_.SetMarkCaption(0, kEmpty);
+    table_.SetMarkCaption(1, kEmpty);
+    table_.SetPhaseFrameVisible(false);
+    table_.SetMainCaption("トレヴァンタ！");
+    table_.SetPhaseCaption(kEmpty);
+}
+
+void Engine::RefreshTefuda()
+{
+    table_.ClearTefuda();
+    for (int slot = 0; slot < 13; ++slot) {
+        if (g_.Tefuda[slot][3] > -1) {
+            table_.AddTefudaItem(CardName(g_, g_.Tefuda[slot][3]));
+        }
+    }
+}
+
+namespace {
+
+void BuildCountLine(std::string& line, int red, int black)
+{
+    line.assign("Red ");
+    line += std::to_string(red);
+    line += " - ";
+    line += std::to_string(black);
+    line += " Black";
+}
+
+} // namespace
+
+void Engine::ShowWinCount()
+{
+    BuildCountLine(countLine_, g_.WinCount[0], g_.WinCount[1]);
+    table_.SetTeamDataCaption(0, countLine_);
+}
+
+void Engine::ShowPoint()
+{
+    BuildCountLine(countLine_, g_.Point[0], g_.Point[1]);
+    table_.SetTeamDataCaption(1, countLine_);
+}
+
+void Engine::ShowMessage(const std::string& text)
+{
+    table_.ShowMessageWindow(text);
+}
+
+void Engine::ShowTalk(int seat, int line)
+{
+    picturePath_.assign(g_.PicturePath);
+    picturePath_ += g_.Chara[seat].Picture;
+    table_.ShowTalkWindow(picturePath_, g_.Chara[seat].Talk[line]);
+}
+
+} // namespace modProg

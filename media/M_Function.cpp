@@ -27,7 +27,7 @@ MusicCommands& RealMusic()
     return commands;
 }
 
-CommandResult SendMusicCommand(const std::string& command)
+CommandResult RouteMusicCommand(const std::string& command)
 {
     if (g_commandSink) {
         return g_commandSink(command);
@@ -93,18 +93,18 @@ void PlayWave(const std::string& path, std::int16_t mode)
 
 void PlayMidi(const std::string& path)
 {
-    SendMusicCommand("stop midifile ");
-    SendMusicCommand("close midifile");
+    RouteMusicCommand("stop midifile ");
+    RouteMusicCommand("close midifile");
     if (path.empty()) {
         return;
     }
-    SendMusicCommand("open \"" + path + "\" type sequencer alias midifile");
-    SendMusicCommand("play midifile from 0");
+    RouteMusicCommand("open \"" + path + "\" type sequencer alias midifile");
+    RouteMusicCommand("play midifile from 0");
 }
 
 void BGM_Check_Timer()
 {
-    const CommandResult status = SendMusicCommand("status midifile mode");
+    const CommandResult status = RouteMusicCommand("status midifile mode");
     if (status.code == kNoSuchDevice) {
         return;
     }
@@ -115,7 +115,7 @@ void BGM_Check_Timer()
         }
     }
     if (head == "STOPPED") {
-        SendMusicCommand("play midifile from 0");
+        RouteMusicCommand("play midifile from 0");
     }
 }
 
@@ -149,6 +149,8 @@ std::uint32_t RealTickCount()
 }
 
 void SetCommandSink(CommandSink sink) { g_commandSink = std::move(sink); }
+
+CommandResult SendMusicCommand(const std::string& command) { return RouteMusicCommand(command); }
 
 void Reset()
 {

@@ -23,6 +23,9 @@ std::uint32_t RealTickCount();
 using CommandSink = std::function<CommandResult(const std::string& command)>;
 void SetCommandSink(CommandSink sink);
 
+// Sends one music command the way PlayMidi does, to the sink or the player.
+CommandResult SendMusicCommand(const std::string& command);
+
 // Stops and closes all sound, restores the real clock and the real player,
 // and lets the next use open the sound device again.
 void Reset();

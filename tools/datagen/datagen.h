@@ -1,0 +1,40 @@
+#pragma once
+
+// The game's pictures, sounds and tune are drawn and composed here, in code,
+// so the data folder can be rebuilt byte for byte from the sources.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QImage;
+class QString;
+
+namespace datagen {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool writeFile(const std::string& path, const Bytes& bytes);
+
+// Portraits of the four seats, 100 x 100.
+QImage drawLisia();
+QImage drawZolta();
+QImage drawTokimaru();
+QImage drawPlayer();
+Bytes encodeJpeg(const QImage& image);
+
+// Sound effects as 16-bit mono PCM WAV files.
+Bytes makeCardSnapWav();
+Bytes makeChimeWav();
+
+// The background tune as a type 1 Standard MIDI File.
+Bytes makeTuneMidi();
+
+// The 96 x 128 splash picture as a 4-bit Windows bitmap.
+QImage drawSplash();
+Bytes encodeBmp16(const QImage& image);
+
+// The application icon, rendered from its SVG source.
+QImage renderIcon(const QString& svgPath, int size);
+
+} // namespace datagen

@@ -1,0 +1,140 @@
+// trevanta_datagen: writes the game's data files.
+//
+//   trevanta_datagen data   <folder>            portraits, sound effects, tune
+//   trevanta_datagen splash <file.bmp>          splash picture
+//   trevanta_datagen icons  <icon.svg> <folder> trevanta-<size>.png
+//   trevanta_datagen preview <folder>           enlarged PNGs to look at
+
+#include "datagen.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace datagen {
+
+bool writeFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+Bytes encodeJpeg(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", 92);
+    return Bytes(data.begin(), data.end());
+}
+
+} // namespace datagen
+
+namespace {
+
+using namespace datagen;
+
+bool savePng(const QImage& image, const QString& path)
+{
+    return image.save(path, "PNG");
+}
+
+int writeData(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const std::string dir = QDir(folder).absolutePath().toStdString() + "/";
+    bool ok = true;
+    ok = writeFile(dir + "lisia.jpg", encodeJpeg(drawLisia())) && ok;
+    ok = writeFile(dir + "zolta.jpg", encodeJpeg(drawZolta())) && ok;
+    ok = writeFile(dir + "tokimaru.jpg", encodeJpeg(drawTokimaru())) && ok;
+    ok = writeFile(dir + "player.jpg", encodeJpeg(drawPlayer())) && ok;
+    ok = writeFile(dir + "pi003.wav", makeCardSnapWav()) && ok;
+    ok = writeFile(dir + "pi004.wav", makeChimeWav()) && ok;
+    ok = writeFile(dir + "bgm.mid", makeTuneMidi()) && ok;
+    return ok ? 0 : 1;
+}
+
+int writeSplash(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return writeFile(file.toStdString(), encodeBmp16(drawSplash())) ? 0 : 1;
+}
+
+int writeIcons(const QString& svg, const QString& folder)
+{
+    QDir().mkpath(folder);
+    for (int size : {48, 128, 256}) {
+        const QImage icon = renderIcon(svg, size);
+        if (icon.isNull() || !savePng(icon, folder + QStringLiteral("/trevanta-%1.png").arg(size)))
+            return 1;
+    }
+    return 0;
+}
+
+// Pictures blown up with hard pixels, to judge them by eye.
+int writePreviews(const QString& folder)
+{
+    QDir().mkpath(folder);
+    const auto enlarge = [](const QImage& image, int factor) {
+        return image.scaled(image.width() * factor, image.height() * factor, Qt::IgnoreAspectRatio,
+                            Qt::FastTransformation);
+    };
+    const auto viaJpeg = [](const QImage& image) {
+        const Bytes jpeg = encodeJpeg(image);
+        return QImage::fromData(jpeg.data(), static_cast<int>(jpeg.size()), "JPEG");
+    };
+    QImage sheet(4 * 100 + 5 * 4, 100 + 8, QImage::Format_RGB32);
+    sheet.fill(Qt::darkGray);
+    const QImage portraits[] = {viaJpeg(drawLisia()), viaJpeg(drawZolta()), viaJpeg(drawTokimaru()),
+                                viaJpeg(drawPlayer())};
+    {
+        QImage* target = &sheet;
+        for (int i = 0; i < 4; ++i)
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    target->setPixel(4 + i * 104 + x, 4 + y, portraits[i].pixel(x, y));
+    }
+    bool ok = savePng(enlarge(sheet, 3), folder + "/portraits-x3.png");
+    ok = savePng(sheet, folder + "/portraits-x1.png") && ok;
+    const Bytes bmp = encodeBmp16(drawSplash());
+    const QImage splash = QImage::fromData(bmp.data(), static_cast<int>(bmp.size()), "BMP");
+    ok = savePng(enlarge(splash, 4), folder + "/splash-x4.png") && ok;
+    return ok ? 0 : 1;
+}
+
+int usage()
+{
+    std::fputs("usage: trevanta_datagen data <folder> | splash <file.bmp> | icons <icon.svg> <folder>"
+               " | preview <folder>\n",
+               stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Drawing text needs a GUI application, but never a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    if (argc < 3)
+        return usage();
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString first = QString::fromLocal8Bit(argv[2]);
+    if (mode == "data" && argc == 3)
+        return writeData(first);
+    if (mode == "splash" && argc == 3)
+        return writeSplash(first);
+    if (mode == "icons" && argc == 4)
+        return writeIcons(first, QString::fromLocal8Bit(argv[3]));
+    if (mode == "preview" && argc == 3)
+        return writePreviews(first);
+    return usage();
+}

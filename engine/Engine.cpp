@@ -202,6 +202,7 @@ void Engine::DealRound()
 
     if constexpr (kEngineChecks) {
         playedCards_ = 0;
+        dealt_ = true;
         for (int seat = 0; seat < 4; ++seat) {
             for (int slot = 1; slot < 13; ++slot) {
                 TREVANTA_CHECK(g_.Tefuda[slot - 1][seat] < g_.Tefuda[slot][seat], "a hand is not sorted after the deal");
@@ -246,7 +247,9 @@ void Engine::PlayTrick()
         }
         TREVANTA_CHECK(g_.Bafuda[g_.Turn] != kNoCard, "a seat played no card");
         if constexpr (kEngineChecks) {
-            CheckCardsConserved(true);
+            if (dealt_) {
+                CheckCardsConserved(true);
+            }
         }
 
         if (g_.PlayCount == 1) {

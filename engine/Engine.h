@@ -88,8 +88,10 @@ private:
     std::string countLine_;
 
     // Cards of the tricks already settled this round, one bit per card
-    // (suit * 13 + rank); kept only for the debug checks.
+    // (suit * 13 + rank), and whether a deal has set up the pack to follow;
+    // kept only for the debug checks.
     std::uint64_t playedCards_ = 0;
+    bool dealt_ = false;
 };
 
 } // namespace modProg

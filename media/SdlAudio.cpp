@@ -2,13 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+
+#include "MidiLength.h"
 
 namespace M_Function::SdlAudio {
 namespace {
@@ -20,6 +26,42 @@ enum class DeviceState { Untried, Open, Unavailable };
 
 DeviceState g_state = DeviceState::Untried;
 Mix_Chunk* g_effect = nullptr;
+
+// Frames sent to the device so far, counted in the mixer's thread: the
+// tune's position is measured in what was actually played.
+std::atomic<std::uint64_t> g_framesMixed{0};
+int g_bytesPerFrame = 4;
+int g_framesPerSecond = 44100;
+
+void CountMixedFrames(void*, Uint8*, int length)
+{
+    g_framesMixed.fetch_add(static_cast<std::uint64_t>(length / g_bytesPerFrame), std::memory_order_relaxed);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    // Plain C reads: a folder or an unreadable file is just "no file" here.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char block[8192];
+    std::size_t count = 0;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
+        bytes.append(block, count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return std::nullopt;
+    }
+    return bytes;
+}
 
 // The player never sees a console: SDL's own log lines go nowhere.
 void DropLogLine(void*, int, SDL_LogPriority, const char*) {}
@@ -62,11 +104,16 @@ public:
     bool Load(const std::string& path) override
     {
         Free();
-        if (!EnsureOpen()) {
+        // Only files that read through as MIDI reach the synthesiser, which
+        // would otherwise complain about a broken one while it plays.
+        const std::optional<std::string> bytes = ReadWholeFile(path);
+        const std::optional<double> length = bytes ? MidiLengthMs(*bytes) : std::nullopt;
+        if (!length || !EnsureOpen()) {
             return false;
         }
         QuietStderr quiet;
         music_ = Mix_LoadMUS(path.c_str());
+        lengthFrames_ = static_cast<std::uint64_t>(*length * g_framesPerSecond / 1000.0);
         return music_ != nullptr;
     }
 
@@ -77,10 +124,19 @@ public:
         }
         // Once through; looping is the music timer's business.
         QuietStderr quiet;
+        startFrame_ = g_framesMixed.load(std::memory_order_relaxed);
         return Mix_PlayMusic(music_, 0) == 0;
     }
 
-    bool IsPlaying() override { return music_ != nullptr && Mix_PlayingMusic() != 0; }
+    // Over once the file's last event has been played, even while the
+    // synthesiser still lets the last notes fade out.
+    bool IsPlaying() override
+    {
+        if (music_ == nullptr || Mix_PlayingMusic() == 0) {
+            return false;
+        }
+        return g_framesMixed.load(std::memory_order_relaxed) - startFrame_ < lengthFrames_;
+    }
 
     void Halt() override
     {
@@ -100,6 +156,8 @@ public:
 
 private:
     Mix_Music* music_ = nullptr;
+    std::uint64_t lengthFrames_ = 0;
+    std::uint64_t startFrame_ = 0;
 };
 
 SdlMusic g_music;
@@ -125,6 +183,9 @@ bool EnsureOpen()
 
     QuietStderr quiet;
     SDL_LogSetOutputFunction(DropLogLine, nullptr);
+    for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
+        fluid_set_log_function(level, nullptr, nullptr);
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
@@ -141,6 +202,14 @@ bool EnsureOpen()
         return false;
     }
     Mix_AllocateChannels(1);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && frequency > 0 && channels > 0) {
+        g_framesPerSecond = frequency;
+        g_bytesPerFrame = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    }
+    Mix_SetPostMix(CountMixedFrames, nullptr);
     g_state = DeviceState::Open;
     return true;
 }
@@ -182,6 +251,7 @@ void Close()
         FreeEffect();
         g_music.Free();
         QuietStderr quiet;
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -101,6 +101,9 @@ int writePreviews(const QString& folder)
                     target->setPixel(4 + i * 104 + x, 4 + y, portraits[i].pixel(x, y));
     }
     bool ok = savePng(enlarge(sheet, 3), folder + "/portraits-x3.png");
+    const char* names[] = {"lisia", "zolta", "tokimaru", "player"};
+    for (int i = 0; i < 4; ++i)
+        ok = savePng(enlarge(portraits[i], 4), folder + "/" + names[i] + "-x4.png") && ok;
     ok = savePng(sheet, folder + "/portraits-x1.png") && ok;
     const Bytes bmp = encodeBmp16(drawSplash());
     const QImage splash = QImage::fromData(bmp.data(), static_cast<int>(bmp.size()), "BMP");

@@ -476,15 +476,10 @@ QImage zolta()
     // Spiky hair shooting up above the band.
     QPainterPath spikes;
     spikes.moveTo(31, 40);
-    const double tips[][2] = {{26, 22}, {35, 24}, {32, 8},  {42, 18}, {46, 3},
-                              {52, 16}, {60, 4},  {62, 17}, {72, 9},  {68, 23}, {77, 21}};
-    double x = 31;
-    for (const auto& tip : tips) {
-        spikes.lineTo(tip[0], tip[1]);
-        x += 4;
-        spikes.lineTo(std::min(x, 69.0), 26);
-    }
-    spikes.lineTo(69, 40);
+    const double zigzag[][2] = {{23, 25}, {33, 28}, {27, 12}, {39, 21}, {40, 5},  {47, 18}, {54, 3},
+                                {57, 18}, {67, 6},  {64, 21}, {77, 14}, {68, 28}, {78, 28}, {69, 40}};
+    for (const auto& corner : zigzag)
+        spikes.lineTo(corner[0], corner[1]);
     spikes.cubicTo(69, 30, 60, 24, 50, 24);
     spikes.cubicTo(40, 24, 31, 30, 31, 40);
     spikes.closeSubpath();
@@ -650,8 +645,8 @@ QImage tokimaru()
     // Hair at the temples, swept back.
     QPainterPath temple;
     temple.moveTo(33.5, 50);
-    temple.cubicTo(33, 38, 35, 28, 40, 24);
-    temple.cubicTo(39.5, 30, 39, 36, 38, 40);
+    temple.cubicTo(31, 38, 34, 27, 41, 23);
+    temple.cubicTo(40, 30, 39.5, 36, 38.5, 40);
     temple.lineTo(36.5, 48);
     temple.closeSubpath();
     pic.fill(temple, hair);
@@ -659,17 +654,18 @@ QImage tokimaru()
 
     // The topknot, folded forward over the crown and tied with white cord.
     QPainterPath knot;
-    knot.moveTo(47.2, 24);
-    knot.cubicTo(46, 16, 47, 8, 50, 6);
-    knot.cubicTo(53, 8, 54, 16, 52.8, 24);
+    knot.moveTo(46.6, 24);
+    knot.cubicTo(46, 19, 46, 14, 47, 12);
+    knot.cubicTo(48, 9.5, 52, 9.5, 53, 12);
+    knot.cubicTo(54, 14, 54, 19, 53.4, 24);
     knot.closeSubpath();
-    pic.fill(knot, Portrait::vertical(6, hairGloss, 24, hair));
+    pic.fill(knot, Portrait::vertical(9, hairGloss, 24, hair));
     QPainterPath knotGloss;
-    knotGloss.moveTo(49.2, 9);
-    knotGloss.quadTo(48.6, 15, 49, 20);
-    pic.stroke(knotGloss, QColor(140, 140, 170, 160), 0.6);
+    knotGloss.moveTo(48.4, 12.5);
+    knotGloss.quadTo(47.8, 15, 48.2, 17.5);
+    pic.stroke(knotGloss, QColor(150, 150, 180, 170), 0.8);
     QPainterPath cord;
-    cord.addRoundedRect(46.6, 20.5, 6.8, 2.6, 1, 1);
+    cord.addRoundedRect(46.2, 19.6, 7.6, 2.6, 1, 1);
     pic.fill(cord, QColor(250, 250, 244));
 
     // Narrow, steady eyes under heavy brows.
@@ -709,9 +705,9 @@ QImage player()
 
     // The hood, thrown back, rises behind the neck.
     QPainterPath hood;
-    hood.moveTo(24, 84);
-    hood.cubicTo(22, 66, 30, 58, 50, 58);
-    hood.cubicTo(70, 58, 78, 66, 76, 84);
+    hood.moveTo(28, 84);
+    hood.cubicTo(26, 69, 34, 63, 50, 63);
+    hood.cubicTo(66, 63, 74, 69, 72, 84);
     hood.closeSubpath();
     pic.fill(hood, cloakDark);
 
@@ -749,20 +745,25 @@ QImage player()
 
     // Short, tousled hair with one stubborn tuft on top.
     QPainterPath hair;
-    hair.moveTo(33, 47);
-    hair.cubicTo(29, 30, 38, 18, 50, 18);
-    hair.cubicTo(62, 18, 71, 30, 67, 47);
-    hair.quadTo(65.5, 40, 63, 37);
-    hair.quadTo(61, 41, 57, 41);
-    hair.quadTo(58, 36, 56, 32);
-    hair.quadTo(52, 38, 45, 39);
-    hair.quadTo(47, 35, 46, 32);
-    hair.quadTo(42, 38, 37, 40);
-    hair.quadTo(35, 43, 33, 47);
+    hair.moveTo(32.5, 52);
+    hair.cubicTo(26, 38, 30, 19, 46, 15.5);
+    hair.cubicTo(61, 13, 73, 22, 69.5, 40);
+    hair.lineTo(68, 52);
+    hair.quadTo(67, 45, 64.5, 38);
+    hair.lineTo(62, 44);
+    hair.quadTo(60, 38, 58, 34);
+    hair.lineTo(54.5, 41);
+    hair.quadTo(52, 36, 50, 33);
+    hair.lineTo(46, 40);
+    hair.quadTo(44.5, 36, 43.5, 34);
+    hair.lineTo(38.5, 43);
+    hair.quadTo(37.5, 39, 37, 37);
+    hair.lineTo(34.5, 47.5);
     hair.closeSubpath();
-    hair.moveTo(49, 19);
-    hair.cubicTo(49, 13, 53, 10, 58, 10);
-    hair.cubicTo(54, 12, 53, 15, 53, 19);
+    hair.setFillRule(Qt::WindingFill);
+    hair.moveTo(48, 17);
+    hair.cubicTo(48, 11, 52, 7.5, 58, 8);
+    hair.cubicTo(53.5, 10, 52.5, 13, 52.5, 17);
     hair.closeSubpath();
     pic.fill(hair, Portrait::vertical(10, hairLight, 46, hairDark));
     {

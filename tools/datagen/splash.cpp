@@ -114,10 +114,15 @@ QImage drawSplash()
         drawText(p, QStringLiteral("Project"), small, 34, kWhite, kBlack);
         drawText(p, QStringLiteral("Presents"), small, 94, kWhite, kBlack);
 
+        // As large as fits between the frames.
         QFont brand(QStringLiteral("Liberation Serif"));
-        brand.setPixelSize(24);
         brand.setBold(true);
         brand.setHintingPreference(QFont::PreferFullHinting);
+        for (int size = 26; size > 12; --size) {
+            brand.setPixelSize(size);
+            if (QFontMetrics(brand).horizontalAdvance(QStringLiteral("Kalverin")) <= 80)
+                break;
+        }
         drawText(p, QStringLiteral("Kalverin"), brand, 63, kWhite, kBlack);
     }
 

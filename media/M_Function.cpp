@@ -57,6 +57,9 @@ void ProcessPendingEvents(std::uint32_t blockMs)
     deadline.setTimerType(Qt::PreciseTimer);
     deadline.start(static_cast<int>(blockMs));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    deadline.stop();
+    // Whatever arrived while the first events were being handled.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 } // namespace

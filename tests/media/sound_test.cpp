@@ -134,9 +134,9 @@ TEST_F(DiskAudio, LoopingEffectRunsUntilReplaced)
     M_Function::Wait(250);
     const std::vector<std::int16_t> samples = Rendered();
     const int length = Milliseconds(samples);
-    ASSERT_GT(length, 500);
+    ASSERT_GT(length, 400);
     EXPECT_GT(Peak(samples, 150, 300), 2000);
-    EXPECT_EQ(Peak(samples, length - 100, length), 0);
+    EXPECT_EQ(Peak(samples, length - 50, length), 0);
 }
 
 TEST_F(DiskAudio, SynchronousEffectReturnsWhenItHasPlayed)

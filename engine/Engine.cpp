@@ -2,7 +2,9 @@
 
 #include "Check.h"
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
 #include <utility>
 
 namespace modProg {
@@ -15,14 +17,62 @@ std::int16_t I16(int value)
     return static_cast<std::int16_t>(value);
 }
 
+// Suit and rank of every code from -1 to 312, looked up rather than divided:
+// the scans of the hands ask for them on every slot. An empty slot (-1) has
+// suit -1 and so never matches a suit.
+struct CardParts {
+    std::int8_t suit[314];
+    std::int8_t rank[314];
+    std::uint8_t suitBit[314]; // 1 << suit; 0 for an empty slot
+};
+
+constexpr CardParts MakeCardParts()
+{
+    CardParts parts{};
+    parts.suit[0] = -1;
+    parts.rank[0] = -1;
+    parts.suitBit[0] = 0;
+    for (int code = 0; code <= 312; ++code) {
+        parts.suit[code + 1] = static_cast<std::int8_t>(code / 100);
+        parts.rank[code + 1] = static_cast<std::int8_t>(code % 100);
+        parts.suitBit[code + 1] = static_cast<std::uint8_t>(1 << (code / 100));
+    }
+    return parts;
+}
+
+constexpr CardParts kCardParts = MakeCardParts();
+
 int SuitOf(CardCode code)
 {
-    return code / 100;
+    return kCardParts.suit[code + 1];
 }
 
 int RankOf(CardCode code)
 {
-    return code % 100;
+    return kCardParts.rank[code + 1];
+}
+
+// take ? a : b, computed rather than branched on (see the scans below).
+int Select(bool take, int a, int b)
+{
+    const int mask = -static_cast<int>(take);
+    return (a & mask) | (b & ~mask);
+}
+
+// The suits a seat's hand holds, one bit per suit; empty slots add nothing.
+unsigned SuitsHeld(const GameState& g, int seat)
+{
+    unsigned held = 0;
+    for (int slot = 0; slot < 13; ++slot) {
+        held |= kCardParts.suitBit[g.Tefuda[slot][seat] + 1];
+    }
+    return held;
+}
+
+// 1 if `held` has a card of `suit`; never for "no suit" (-1).
+int Holds(unsigned held, int suit)
+{
+    return suit >= 0 ? static_cast<int>((held >> suit) & 1u) : 0;
 }
 
 // One bit per real card, for the debug checks.
@@ -51,6 +101,31 @@ int Engine::RandomIndex(int n)
         return n - 1;
     }
     return index < 0 ? 0 : index;
+}
+
+void Engine::BuildTexts()
+{
+    {
+        for (int suit = 0; suit < 4; ++suit) {
+            for (int rank = 0; rank < 13; ++rank) {
+                texts_.cardName[suit * 13 + rank] = CardName(g_, I16(suit * 100 + rank));
+            }
+        }
+        for (int seat = 0; seat < 4; ++seat) {
+            texts_.turnLine[seat] = g_.Chara[seat].Name + "のターン";
+            texts_.picture[seat] = g_.PicturePath + g_.Chara[seat].Picture;
+        }
+        texts_.cardSound = g_.WavePath + "/pi003.wav";
+        texts_.trickSound = g_.WavePath + "pi004.wav";
+        texts_.tune = g_.MidiPath + "/bgm.mid";
+        texts_.ready = true;
+    }
+}
+
+const std::string& Engine::CardText(CardCode code)
+{
+    TREVANTA_CHECK(code >= 0 && SuitOf(code) < 4 && RankOf(code) < 13, "the name of a code that is no card");
+    return Texts().cardName[SuitOf(code) * 13 + RankOf(code)];
 }
 
 // Debug builds only: the 52 cards are all somewhere (in a hand, on the table
@@ -89,6 +164,7 @@ void Engine::CheckCardsConserved(bool withTable) const
 
 void Engine::PlayMatch()
 {
+    texts_.ready = false;
     table_.HideMain();
     SetupTable();
     g_.Point[0] = 0;
@@ -101,9 +177,7 @@ void Engine::PlayMatch()
         ShowPoint();
         g_.TrickNo = 1;
         table_.SetBgmCheckEnabled(true);
-        soundPath_.assign(g_.MidiPath);
-        soundPath_ += "/bgm.mid";
-        media_.PlayMidi(soundPath_);
+        media_.PlayMidi(Texts().tune);
         do {
             PlayTrick();
             g_.TrickNo = I16(g_.TrickNo + 1);
@@ -189,9 +263,13 @@ void Engine::DealRound()
     for (int seat = 0; seat < 4; ++seat) {
         for (int d = 0; d <= 11; ++d) {
             for (int f = d + 1; f <= 12; ++f) {
-                if (g_.Tefuda[d][seat] > g_.Tefuda[f][seat]) {
-                    std::swap(g_.Tefuda[d][seat], g_.Tefuda[f][seat]);
-                }
+                // Exchange when the earlier card is the higher one, written
+                // so that the compiler need not guess a branch.
+                const CardCode a = g_.Tefuda[d][seat];
+                const CardCode b = g_.Tefuda[f][seat];
+                const bool exchange = a > b;
+                g_.Tefuda[d][seat] = exchange ? b : a;
+                g_.Tefuda[f][seat] = exchange ? a : b;
             }
         }
     }
@@ -235,9 +313,7 @@ void Engine::PlayTrick()
         table_.SetPhaseFrameVisible(true);
         table_.SetTefudaEnabled(true);
         table_.SetOutputEnabled(false);
-        turnLine_.assign(g_.Chara[g_.Turn].Name);
-        turnLine_ += "のターン";
-        table_.SetPhaseCaption(turnLine_);
+        table_.SetPhaseCaption(Texts().turnLine[g_.Turn]);
 
         TREVANTA_CHECK(g_.Bafuda[g_.Turn] == kNoCard, "a seat plays twice in one trick");
         if (g_.Turn == 3) {
@@ -254,7 +330,10 @@ void Engine::PlayTrick()
 
         if (g_.PlayCount == 1) {
             g_.Mark[0] = I16(SuitOf(g_.Bafuda[g_.Turn]));
-            table_.SetMarkCaption(0, g_.MarkName[g_.Mark[0]]);
+            // Always a card in the game; -1 only if a seat had nothing to play.
+            if (g_.Mark[0] >= 0) {
+                table_.SetMarkCaption(0, g_.MarkName[g_.Mark[0]]);
+            }
         }
         media_.Wait(1000);
         g_.PlayCount = I16(g_.PlayCount + 1);
@@ -284,9 +363,7 @@ void Engine::PlayerTurn()
         events_.ProcessEvents();
     }
 
-    soundPath_.assign(g_.WavePath);
-    soundPath_ += "/pi003.wav";
-    media_.PlayWave(soundPath_, 1);
+    media_.PlayWave(Texts().cardSound, 1);
 
     const int selected = g_.SelectedIndex;
     TREVANTA_CHECK(selected >= 0 && selected <= 12 && g_.Tefuda[selected][g_.Turn] != kNoCard,
@@ -303,26 +380,15 @@ void Engine::PlayerTurn()
     g_.Tefuda[12][g_.Turn] = kNoCard;
     RefreshTefuda();
 
-    table_.SetBafudaCaption(g_.Turn, CardName(g_, g_.Bafuda[g_.Turn]));
+    table_.SetBafudaCaption(g_.Turn, CardText(g_.Bafuda[g_.Turn]));
     table_.SetBafudaVisible(g_.Turn, true);
 }
 
 void Engine::lstTefuda_Click()
 {
-    int hasLead = 0;
-    int hasTrump = 0;
-    for (int slot = 0; slot < 13; ++slot) {
-        const CardCode code = g_.Tefuda[slot][3];
-        if (code == kNoCard) {
-            continue;
-        }
-        if (SuitOf(code) == g_.Mark[0]) {
-            hasLead = 1;
-        }
-        if (SuitOf(code) == g_.Mark[1]) {
-            hasTrump = 1;
-        }
-    }
+    const unsigned held = SuitsHeld(g_, 3);
+    const int hasLead = Holds(held, g_.Mark[0]);
+    const int hasTrump = Holds(held, g_.Mark[1]);
 
     if (g_.Turn != 3) {
         return;
@@ -334,8 +400,8 @@ void Engine::lstTefuda_Click()
     }
 
     const int suit = SuitOf(g_.Tefuda[index][3]);
-    const bool allowed = g_.PlayCount == 1 || (hasLead == 1 && suit == g_.Mark[0]) ||
-                         (hasTrump == 1 && suit == g_.Mark[1]) || (hasLead == 0 && hasTrump == 0);
+    const bool allowed = (g_.PlayCount == 1) | ((hasLead == 1) & (suit == g_.Mark[0])) |
+                         ((hasTrump == 1) & (suit == g_.Mark[1])) | ((hasLead == 0) & (hasTrump == 0));
     table_.SetOutputEnabled(allowed);
 }
 
@@ -357,39 +423,28 @@ std::string Engine::JudgeTrick() const
     int trumpSeat = -1;
     for (int seat = 0; seat < 4; ++seat) {
         const CardCode code = g_.Bafuda[seat];
-        if (code == kNoCard) {
-            continue;
-        }
+        const bool card = code != kNoCard;
         const int suit = SuitOf(code);
         const int rank = RankOf(code);
         // Both tests on every card: when the trump suit was led a card counts twice.
-        if (suit == g_.Mark[0] && rank > bestLead) {
-            bestLead = rank;
-            leadSeat = seat;
-        }
-        if (suit == g_.Mark[1] && rank > bestTrump) {
-            bestTrump = rank;
-            trumpSeat = seat;
-        }
+        const bool lead = card & (suit == g_.Mark[0]) & (rank > bestLead);
+        bestLead = Select(lead, rank, bestLead);
+        leadSeat = Select(lead, seat, leadSeat);
+        const bool trump = card & (suit == g_.Mark[1]) & (rank > bestTrump);
+        bestTrump = Select(trump, rank, bestTrump);
+        trumpSeat = Select(trump, seat, trumpSeat);
     }
 
-    int winner = leadSeat;
-    int rank = bestLead;
-    int suit = g_.Mark[0];
-    if (bestTrump != -1) {
-        winner = trumpSeat;
-        rank = bestTrump;
-        suit = g_.Mark[1];
-    }
+    const bool trumped = bestTrump != -1;
+    const int winner = trumped ? trumpSeat : leadSeat;
+    const int rank = trumped ? bestTrump : bestLead;
+    const int suit = trumped ? g_.Mark[1] : g_.Mark[0];
     TREVANTA_CHECK(winner >= 0 && suit >= 0 && suit < 4, "a trick without a lead card was judged");
 
-    std::string status(5, '0');
-    status[0] = static_cast<char>('0' + g_.TeamOf[winner]);
-    status[1] = static_cast<char>('0' + winner);
-    status[2] = static_cast<char>('0' + suit);
-    status[3] = static_cast<char>('0' + rank / 10);
-    status[4] = static_cast<char>('0' + rank % 10);
-    return status;
+    const char status[5] = {static_cast<char>('0' + g_.TeamOf[winner]), static_cast<char>('0' + winner),
+                            static_cast<char>('0' + suit), static_cast<char>('0' + rank / 10),
+                            static_cast<char>('0' + rank % 10)};
+    return std::string(status, 5);
 }
 
 void Engine::SettleTrick()
@@ -402,9 +457,7 @@ void Engine::SettleTrick()
     const int seat = status[1] - '0';
 
     for (int flash = 0; flash < 3; ++flash) {
-        soundPath_.assign(g_.WavePath);
-        soundPath_ += "pi004.wav";
-        media_.PlayWave(soundPath_, 1);
+        media_.PlayWave(Texts().trickSound, 1);
         table_.SetBafudaBackColor(seat, 0x0000FFFFu);
         media_.Wait(500);
         table_.SetBafudaBackColor(seat, 0x00FFFFFFu);
@@ -423,15 +476,19 @@ namespace {
 
 // The three selections of the computer player. Each keeps the slot already
 // chosen when no card qualifies; among equal ranks the earliest slot stays.
+// The scans below decide with plain arithmetic instead of branches: which
+// card comes next in a shuffled hand is anybody's guess, and a mispredicted
+// branch costs far more than the comparison.
+
 void LowestOfSuit(const GameState& g, int seat, int suit, int& chosen)
 {
     int minimum = 13;
     for (int slot = 0; slot < 13; ++slot) {
         const CardCode code = g.Tefuda[slot][seat];
-        if (code > -1 && SuitOf(code) == suit && RankOf(code) < minimum) {
-            minimum = RankOf(code);
-            chosen = slot;
-        }
+        const int rank = RankOf(code);
+        const bool take = (code > -1) & (SuitOf(code) == suit) & (rank < minimum);
+        minimum = Select(take, rank, minimum);
+        chosen = Select(take, slot, chosen);
     }
 }
 
@@ -441,10 +498,10 @@ bool LowestOfSuitAbove(const GameState& g, int seat, int suit, int above, int& c
     int minimum = 13;
     for (int slot = 0; slot < 13; ++slot) {
         const CardCode code = g.Tefuda[slot][seat];
-        if (code > -1 && SuitOf(code) == suit && RankOf(code) > above && RankOf(code) < minimum) {
-            minimum = RankOf(code);
-            chosen = slot;
-        }
+        const int rank = RankOf(code);
+        const bool take = (code > -1) & (SuitOf(code) == suit) & (rank > above) & (rank < minimum);
+        minimum = Select(take, rank, minimum);
+        chosen = Select(take, slot, chosen);
     }
     return minimum != 13;
 }
@@ -454,10 +511,10 @@ void LowestOfHand(const GameState& g, int seat, int& chosen)
     int minimum = 13;
     for (int slot = 0; slot < 13; ++slot) {
         const CardCode code = g.Tefuda[slot][seat];
-        if (code > -1 && RankOf(code) < minimum) {
-            minimum = RankOf(code);
-            chosen = slot;
-        }
+        const int rank = RankOf(code);
+        const bool take = (code > -1) & (rank < minimum);
+        minimum = Select(take, rank, minimum);
+        chosen = Select(take, slot, chosen);
     }
 }
 
@@ -471,17 +528,16 @@ void Engine::ComTurn()
     media_.Wait(500);
     const std::string status = JudgeTrick();
 
-    bool holdsCard = false;
-    for (int slot = 0; slot < 13; ++slot) {
-        holdsCard = holdsCard || g_.Tefuda[slot][seat] != kNoCard;
-    }
     // The game never asks an empty hand to play; should it happen, the seat
-    // plays nothing rather than drawing for ever.
-    if (!holdsCard) {
-        return;
-    }
-
-    if (status == "-1") {
+    // plays nothing rather than drawing for ever or playing an empty slot.
+    bool holdsCard = false;
+    if (status.size() == 2 && status[0] == '-' && status[1] == '1') { // "-1": this seat leads
+        for (int slot = 0; slot < 13 && !holdsCard; ++slot) {
+            holdsCard = g_.Tefuda[slot][seat] != kNoCard;
+        }
+        if (!holdsCard) {
+            return;
+        }
         do {
             chosen = RandomIndex(13);
         } while (g_.Tefuda[chosen][seat] == kNoCard);
@@ -492,30 +548,22 @@ void Engine::ComTurn()
         const int lead = g_.Mark[0];
         const int trump = g_.Mark[1];
 
-        int hasLead = 0;
-        int hasTrump = 0;
-        for (int slot = 0; slot < 13; ++slot) {
-            const CardCode code = g_.Tefuda[slot][seat];
-            if (code == kNoCard) {
-                continue;
-            }
-            if (SuitOf(code) == lead) {
-                hasLead = 1;
-            }
-            if (SuitOf(code) == trump) {
-                hasTrump = 1;
-            }
-        }
+        const unsigned held = SuitsHeld(g_, seat);
+        holdsCard = held != 0;
+        const int hasLead = Holds(held, lead);
+        const int hasTrump = Holds(held, trump);
 
-        if (hasLead == 0 && hasTrump == 0) {
+        if (!holdsCard) {
+            return;
+        } else if (hasLead == 0 && hasTrump == 0) {
             LowestOfHand(g_, seat, chosen);
         } else {
             int bestHeld = -1;
             for (int slot = 0; slot < 13; ++slot) {
                 const CardCode code = g_.Tefuda[slot][seat];
-                if (code > -1 && SuitOf(code) == winSuit && RankOf(code) > bestHeld) {
-                    bestHeld = RankOf(code);
-                }
+                const int rank = RankOf(code);
+                const bool higher = (code > -1) & (SuitOf(code) == winSuit) & (rank > bestHeld);
+                bestHeld = Select(higher, rank, bestHeld);
             }
 
             const bool opponentsWin = winTeam != g_.TeamOf[seat];
@@ -549,9 +597,7 @@ void Engine::ComTurn()
 
     const int line = RandomIndex(4);
     ShowTalk(seat, line);
-    soundPath_.assign(g_.WavePath);
-    soundPath_ += "/pi003.wav";
-    media_.PlayWave(soundPath_, 1);
+    media_.PlayWave(Texts().cardSound, 1);
 
     TREVANTA_CHECK(g_.Tefuda[chosen][seat] != kNoCard, "the computer chose an empty slot");
     if (observer_ != nullptr) {
@@ -560,7 +606,7 @@ void Engine::ComTurn()
 
     g_.Bafuda[seat] = g_.Tefuda[chosen][seat];
     g_.Tefuda[chosen][seat] = kNoCard;
-    table_.SetBafudaCaption(seat, CardName(g_, g_.Bafuda[seat]));
+    table_.SetBafudaCaption(seat, CardText(g_.Bafuda[seat]));
     table_.SetBafudaVisible(seat, true);
 }
 
@@ -638,9 +684,7 @@ void Engine::SetupTable()
     table_.LoadMain();
     for (int seat = 0; seat < 4; ++seat) {
         table_.SetBafudaVisible(seat, false);
-        picturePath_.assign(g_.PicturePath);
-        picturePath_ += g_.Chara[seat].Picture;
-        table_.LoadPlayerPicture(seat, picturePath_);
+        table_.LoadPlayerPicture(seat, Texts().picture[seat]);
         table_.SetNameCaption(seat, g_.Chara[seat].Name);
     }
     table_.ClearTefuda();
@@ -656,7 +700,7 @@ void Engine::RefreshTefuda()
     table_.ClearTefuda();
     for (int slot = 0; slot < 13; ++slot) {
         if (g_.Tefuda[slot][3] > -1) {
-            table_.AddTefudaItem(CardName(g_, g_.Tefuda[slot][3]));
+            table_.AddTefudaItem(CardText(g_.Tefuda[slot][3]));
         }
     }
 }
@@ -665,11 +709,19 @@ namespace {
 
 void BuildCountLine(std::string& line, int red, int black)
 {
-    line.assign("Red ");
-    line += std::to_string(red);
-    line += " - ";
-    line += std::to_string(black);
-    line += " Black";
+    char text[48];
+    char* end = text;
+    auto put = [&end](const char* piece) {
+        while (*piece != '\0') {
+            *end++ = *piece++;
+        }
+    };
+    put("Red ");
+    end = std::to_chars(end, text + sizeof text, red).ptr;
+    put(" - ");
+    end = std::to_chars(end, text + sizeof text, black).ptr;
+    put(" Black");
+    line.assign(text, end);
 }
 
 } // namespace
@@ -693,9 +745,7 @@ void Engine::ShowMessage(const std::string& text)
 
 void Engine::ShowTalk(int seat, int line)
 {
-    picturePath_.assign(g_.PicturePath);
-    picturePath_ += g_.Chara[seat].Picture;
-    table_.ShowTalkWindow(picturePath_, g_.Chara[seat].Talk[line]);
+    table_.ShowTalkWindow(Texts().picture[seat], g_.Chara[seat].Talk[line]);
 }
 
 } // namespace modProg

@@ -71,7 +71,29 @@ public:
     void SetObserver(EngineObserver* observer) { observer_ = observer; }
 
 private:
+    // Texts made only of the constant tables and the data folders, which
+    // Main sets once before the first match. They are built once per match
+    // (or on first use) instead of on every play.
+    struct FixedTexts {
+        bool ready = false;
+        std::string cardName[52]; // by suit * 13 + rank
+        std::string turnLine[4];
+        std::string picture[4];
+        std::string cardSound;
+        std::string trickSound;
+        std::string tune;
+    };
+
     int RandomIndex(int n);
+    void BuildTexts();
+    const FixedTexts& Texts()
+    {
+        if (!texts_.ready) {
+            BuildTexts();
+        }
+        return texts_;
+    }
+    const std::string& CardText(CardCode code);
     void CheckCardsConserved(bool withTable) const;
 
     GameState& g_;
@@ -81,11 +103,8 @@ private:
     Random& random_;
     EngineObserver* observer_ = nullptr;
 
-    // Texts rebuilt on every play reuse these buffers instead of allocating.
-    std::string soundPath_;
-    std::string picturePath_;
-    std::string turnLine_;
-    std::string countLine_;
+    FixedTexts texts_;
+    std::string countLine_; // reused, so redrawing the counts allocates nothing
 
     // Cards of the tricks already settled this round, one bit per card
     // (suit * 13 + rank), and whether a deal has set up the pack to follow;

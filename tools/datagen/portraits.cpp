@@ -112,6 +112,15 @@ public:
         p_.restore();
     }
 
+    // Fine strokes inside `clip`, for strands of hair or folds of cloth.
+    void linesWithin(const QPainterPath& clip, const QPainterPath& lines, const QColor& colour, double width)
+    {
+        p_.save();
+        p_.setClipPath(clip);
+        stroke(lines, colour, width);
+        p_.restore();
+    }
+
 private:
     QImage image_;
     QPainter p_;
@@ -296,6 +305,12 @@ QImage lisia()
     back.cubicTo(84, 80, 77, 64, 78, 50);
     back.cubicTo(80, 30, 72, 12, 50, 12);
     pic.fill(back, Portrait::vertical(12, hairMid, 100, hairDark));
+    QPainterPath backStrands;
+    for (double x : {25.0, 29.0, 71.0, 75.0}) {
+        backStrands.moveTo(x, 36);
+        backStrands.cubicTo(x - 1, 60, x + (x < 50 ? -6 : 6), 76, x + (x < 50 ? -9 : 9), 100);
+    }
+    pic.linesWithin(back, backStrands, withAlpha(hairDark.darker(120), 110), 0.5);
 
     drawNeck(pic, skin, 5.5, 62, 84);
 
@@ -378,6 +393,13 @@ QImage lisia()
     fringe.quadTo(35, 36, 32, 46);
     fringe.closeSubpath();
     pic.fill(fringe, Portrait::vertical(14, hairLight, 46, hairMid));
+    QPainterPath fringeStrands;
+    const double tips[][2] = {{34, 42}, {40.5, 38}, {49, 30}, {57, 40}, {62, 36}, {67, 42}};
+    for (const auto& tip : tips) {
+        fringeStrands.moveTo(50, 17);
+        fringeStrands.quadTo((50 + tip[0]) / 2 + (tip[0] < 50 ? -3 : 3), 24, tip[0], tip[1]);
+    }
+    pic.linesWithin(fringe, fringeStrands, withAlpha(hairDark, 90), 0.45);
     // A glossy band where the light catches the crown.
     QPainterPath gloss;
     gloss.moveTo(38, 24);

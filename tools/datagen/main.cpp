@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,16 @@ int writePreviews(const QString& folder)
     const Bytes bmp = encodeBmp16(drawSplash());
     const QImage splash = QImage::fromData(bmp.data(), static_cast<int>(bmp.size()), "BMP");
     ok = savePng(enlarge(splash, 4), folder + "/splash-x4.png") && ok;
+    // As the window shows it: one pixel larger, on grey, inside a black frame.
+    QImage window(97, 129, QImage::Format_RGB32);
+    window.fill(QColor(0x80, 0x80, 0x80));
+    {
+        QPainter p(&window);
+        p.drawImage(0, 0, splash);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, 96, 128);
+    }
+    ok = savePng(enlarge(window, 4), folder + "/splash-window-x4.png") && ok;
     return ok ? 0 : 1;
 }
 

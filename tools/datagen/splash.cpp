@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 128;
+// The window is one pixel larger each way and its black frame covers our top
+// row and left column, so what shows is 1..95 x 1..127, centred on x = 48.
+constexpr int kCentreX = 48;
 
 // The standard 16 colours, in their usual order.
 constexpr QRgb kPalette[16] = {
@@ -49,7 +52,7 @@ void drawText(QPainter& p, const QString& text, const QFont& font, int centreY, 
     const QFontMetrics metrics(font);
     const int width = metrics.horizontalAdvance(text);
     const int baseline = centreY + (metrics.ascent() - metrics.descent()) / 2;
-    const int left = (kWidth - width) / 2;
+    const int left = kCentreX - width / 2;
     p.setPen(QColor::fromRgb(shadow));
     p.drawText(left + 1, baseline + 1, text);
     p.setPen(QColor::fromRgb(face));
@@ -71,7 +74,7 @@ void vline(QImage& image, int x, int y0, int y1, QRgb colour)
 // A bevelled frame: light on the top and left, dark below and right.
 void bevel(QImage& image, int inset, QRgb light, QRgb dark)
 {
-    const int x0 = inset, y0 = inset, x1 = kWidth - 1 - inset, y1 = kHeight - 1 - inset;
+    const int x0 = inset, y0 = inset, x1 = kWidth - inset, y1 = kHeight - inset;
     hline(image, x0, x1, y0, light);
     vline(image, x0, y0, y1, light);
     hline(image, x0, x1, y1, dark);
@@ -91,10 +94,9 @@ void pip(QImage& image, int cx, int cy, QRgb colour)
 
 void rule(QImage& image, int y)
 {
-    hline(image, 18, 77, y, kBlack);
-    hline(image, 17, 76, y - 1, kWhite);
-    image.setPixel(47, y - 1, kYellow);
-    image.setPixel(48, y - 1, kYellow);
+    hline(image, kCentreX - 29, kCentreX + 31, y, kBlack);
+    hline(image, kCentreX - 30, kCentreX + 30, y - 1, kWhite);
+    image.setPixel(kCentreX, y - 1, kYellow);
 }
 
 } // namespace
@@ -138,8 +140,8 @@ QImage drawSplash()
     // One pip for each suit: fire, earth, wind, water.
     const QRgb suits[] = {kRed, kOlive, kTeal, kNavy};
     for (int i = 0; i < 4; ++i) {
-        pip(image, 27 + i * 14, 15, suits[i]);
-        pip(image, 27 + i * 14, 112, suits[i]);
+        pip(image, kCentreX - 21 + i * 14, 15, suits[i]);
+        pip(image, kCentreX - 21 + i * 14, 113, suits[i]);
     }
     return image;
 }

@@ -23,6 +23,8 @@ bool writeFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        std::fprintf(stderr, "trevanta_datagen: cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
 }
 
@@ -95,11 +97,9 @@ int writePreviews(const QString& folder)
     const QImage portraits[] = {viaJpeg(drawLisia()), viaJpeg(drawZolta()), viaJpeg(drawTokimaru()),
                                 viaJpeg(drawPlayer())};
     {
-        QImage* target = &sheet;
+        QPainter p(&sheet);
         for (int i = 0; i < 4; ++i)
-            for (int y = 0; y < 100; ++y)
-                for (int x = 0; x < 100; ++x)
-                    target->setPixel(4 + i * 104 + x, 4 + y, portraits[i].pixel(x, y));
+            p.drawImage(4 + i * 104, 4, portraits[i]);
     }
     bool ok = savePng(enlarge(sheet, 3), folder + "/portraits-x3.png");
     const char* names[] = {"lisia", "zolta", "tokimaru", "player"};

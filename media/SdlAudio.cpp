@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "MidiLength.h"
+#include "WaveCheck.h"
 
 namespace M_Function::SdlAudio {
 namespace {
@@ -45,6 +46,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     if (!std::filesystem::is_regular_file(path, error)) {
         return std::nullopt;
     }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxMediaFileBytes) {
+        return std::nullopt;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return std::nullopt;
@@ -52,10 +57,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     std::string bytes;
     char block[8192];
     std::size_t count = 0;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0 && bytes.size() <= kMaxMediaFileBytes) {
         bytes.append(block, count);
     }
-    const bool failed = std::ferror(file) != 0;
+    const bool failed = std::ferror(file) != 0 || bytes.size() > kMaxMediaFileBytes;
     std::fclose(file);
     if (failed) {
         return std::nullopt;
@@ -225,9 +230,13 @@ void PlayEffect(const std::string& path, int loops, bool waitForEnd)
     if (path.empty() || path.find('\0') != std::string::npos) {
         return;
     }
+    const std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes || !WaveChunksFit(*bytes)) {
+        return;
+    }
     {
         QuietStderr quiet;
-        g_effect = Mix_LoadWAV(path.c_str());
+        g_effect = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     }
     if (g_effect == nullptr) {
         return;

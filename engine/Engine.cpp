@@ -24,6 +24,7 @@ struct CardParts {
     std::int8_t suit[314];
     std::int8_t rank[314];
     std::uint8_t suitBit[314]; // 1 << suit; 0 for an empty slot
+    std::int8_t order[314];    // suit * 13 + rank: the card's place in a fresh pack
 };
 
 constexpr CardParts MakeCardParts()
@@ -36,27 +37,43 @@ constexpr CardParts MakeCardParts()
         parts.suit[code + 1] = static_cast<std::int8_t>(code / 100);
         parts.rank[code + 1] = static_cast<std::int8_t>(code % 100);
         parts.suitBit[code + 1] = static_cast<std::uint8_t>(1 << (code / 100));
+        parts.order[code + 1] = static_cast<std::int8_t>(code / 100 * 13 + code % 100);
     }
     return parts;
 }
 
 constexpr CardParts kCardParts = MakeCardParts();
 
+// Indexed by the code itself, from -1 on.
+constexpr const std::int8_t* kSuitOf = kCardParts.suit + 1;
+constexpr const std::int8_t* kRankOf = kCardParts.rank + 1;
+constexpr const std::uint8_t* kSuitBitOf = kCardParts.suitBit + 1;
+constexpr const std::int8_t* kOrderOf = kCardParts.order + 1;
+
 int SuitOf(CardCode code)
 {
-    return kCardParts.suit[code + 1];
+    return kSuitOf[code];
 }
 
 int RankOf(CardCode code)
 {
-    return kCardParts.rank[code + 1];
+    return kRankOf[code];
 }
 
-// take ? a : b, computed rather than branched on (see the scans below).
-int Select(bool take, int a, int b)
+// A card of suit s has a code from s * 100 to s * 100 + 12, so code - s * 100
+// is its rank when it lies in 0..12; any other value (an empty slot, another
+// suit) comes out as a large unsigned number. One subtraction thus tests the
+// suit and gives the rank.
+unsigned RankInSuit(CardCode code, int suit)
 {
-    const int mask = -static_cast<int>(take);
-    return (a & mask) | (b & ~mask);
+    return static_cast<unsigned>(code - suit * 100);
+}
+
+// `value` when `keep` holds, else 0; computed rather than branched on (see
+// the scans below).
+unsigned KeepIf(bool keep, unsigned value)
+{
+    return value & (0u - static_cast<unsigned>(keep));
 }
 
 // The suits a seat's hand holds, one bit per suit; empty slots add nothing.
@@ -64,7 +81,7 @@ unsigned SuitsHeld(const GameState& g, int seat)
 {
     unsigned held = 0;
     for (int slot = 0; slot < 13; ++slot) {
-        held |= kCardParts.suitBit[g.Tefuda[slot][seat] + 1];
+        held |= kSuitBitOf[g.Tefuda[slot][seat]];
     }
     return held;
 }
@@ -125,7 +142,7 @@ void Engine::BuildTexts()
 const std::string& Engine::CardText(CardCode code)
 {
     TREVANTA_CHECK(code >= 0 && SuitOf(code) < 4 && RankOf(code) < 13, "the name of a code that is no card");
-    return Texts().cardName[SuitOf(code) * 13 + RankOf(code)];
+    return Texts().cardName[kOrderOf[code]];
 }
 
 // Debug builds only: the 52 cards are all somewhere (in a hand, on the table
@@ -261,7 +278,10 @@ void Engine::DealRound()
     table_.SetMarkCaption(1, g_.MarkName[g_.Mark[1]]);
 
     for (int seat = 0; seat < 4; ++seat) {
+        // Fully unrolled: 78 compare-exchanges with no loop branches to guess.
+#pragma GCC unroll 12
         for (int d = 0; d <= 11; ++d) {
+#pragma GCC unroll 12
             for (int f = d + 1; f <= 12; ++f) {
                 // Exchange when the earlier card is the higher one, written
                 // so that the compiler need not guess a branch.
@@ -417,23 +437,26 @@ std::string Engine::JudgeTrick() const
         return "-1";
     }
 
-    int bestLead = -1;
-    int leadSeat = -1;
-    int bestTrump = -1;
-    int trumpSeat = -1;
+    // Highest card of the lead suit and highest trump, each kept as the key
+    // (rank + 1) * 4 + (3 - seat), 0 for none: the larger key is the higher
+    // rank, and among equal ranks (which distinct cards never have) the
+    // earlier seat, as the strict "rank > best" comparison keeps it.
+    // Both tests apply to every card: when the trump suit was led a card
+    // counts for both.
+    unsigned leadKey = 0;
+    unsigned trumpKey = 0;
     for (int seat = 0; seat < 4; ++seat) {
         const CardCode code = g_.Bafuda[seat];
-        const bool card = code != kNoCard;
-        const int suit = SuitOf(code);
-        const int rank = RankOf(code);
-        // Both tests on every card: when the trump suit was led a card counts twice.
-        const bool lead = card & (suit == g_.Mark[0]) & (rank > bestLead);
-        bestLead = Select(lead, rank, bestLead);
-        leadSeat = Select(lead, seat, leadSeat);
-        const bool trump = card & (suit == g_.Mark[1]) & (rank > bestTrump);
-        bestTrump = Select(trump, rank, bestTrump);
-        trumpSeat = Select(trump, seat, trumpSeat);
+        const unsigned place = 3u - static_cast<unsigned>(seat);
+        const unsigned inLead = RankInSuit(code, g_.Mark[0]);
+        const unsigned inTrump = RankInSuit(code, g_.Mark[1]);
+        leadKey = std::max(leadKey, KeepIf(inLead <= 12, (inLead + 1) * 4 + place));
+        trumpKey = std::max(trumpKey, KeepIf(inTrump <= 12, (inTrump + 1) * 4 + place));
     }
+    const int bestLead = static_cast<int>(leadKey / 4) - 1;
+    const int leadSeat = leadKey == 0 ? -1 : 3 - static_cast<int>(leadKey % 4);
+    const int bestTrump = static_cast<int>(trumpKey / 4) - 1;
+    const int trumpSeat = trumpKey == 0 ? -1 : 3 - static_cast<int>(trumpKey % 4);
 
     const bool trumped = bestTrump != -1;
     const int winner = trumped ? trumpSeat : leadSeat;
@@ -480,42 +503,56 @@ namespace {
 // card comes next in a shuffled hand is anybody's guess, and a mispredicted
 // branch costs far more than the comparison.
 
-void LowestOfSuit(const GameState& g, int seat, int suit, int& chosen)
+// Each selection keeps the lowest rank, and among equal ranks the earliest
+// slot, because a card replaces the choice only when its rank is strictly
+// lower. That is the smallest key rank * 16 + slot. A card that does not
+// qualify gets a key at or above `none` (for an empty slot or another suit
+// the unsigned arithmetic wraps to a huge key), and then the chosen slot is
+// left as it was.
+constexpr unsigned Key(unsigned rank, int slot)
 {
-    int minimum = 13;
-    for (int slot = 0; slot < 13; ++slot) {
-        const CardCode code = g.Tefuda[slot][seat];
-        const int rank = RankOf(code);
-        const bool take = (code > -1) & (SuitOf(code) == suit) & (rank < minimum);
-        minimum = Select(take, rank, minimum);
-        chosen = Select(take, slot, chosen);
-    }
+    return rank * 16 + static_cast<unsigned>(slot);
 }
 
-// Returns false when the suit holds no card above `above`.
+bool TakeLowestKey(unsigned lowest, unsigned none, int& chosen)
+{
+    if (lowest >= none) {
+        return false;
+    }
+    chosen = static_cast<int>(lowest % 16);
+    return true;
+}
+
+void LowestOfSuit(const GameState& g, int seat, int suit, int& chosen)
+{
+    unsigned lowest = ~0u;
+    for (int slot = 0; slot < 13; ++slot) {
+        lowest = std::min(lowest, Key(RankInSuit(g.Tefuda[slot][seat], suit), slot));
+    }
+    TakeLowestKey(lowest, Key(13, 0), chosen);
+}
+
+// Ranks above `above` only. Returns false when the suit holds none.
 bool LowestOfSuitAbove(const GameState& g, int seat, int suit, int above, int& chosen)
 {
-    int minimum = 13;
+    // Counting ranks from above + 1 keeps the order and makes every rank up
+    // to `above` wrap round to a huge key as well.
+    const auto first = static_cast<unsigned>(above + 1);
+    unsigned lowest = ~0u;
     for (int slot = 0; slot < 13; ++slot) {
-        const CardCode code = g.Tefuda[slot][seat];
-        const int rank = RankOf(code);
-        const bool take = (code > -1) & (SuitOf(code) == suit) & (rank > above) & (rank < minimum);
-        minimum = Select(take, rank, minimum);
-        chosen = Select(take, slot, chosen);
+        lowest = std::min(lowest, Key(RankInSuit(g.Tefuda[slot][seat], suit) - first, slot));
     }
-    return minimum != 13;
+    return TakeLowestKey(lowest, Key(13 - first, 0), chosen);
 }
 
 void LowestOfHand(const GameState& g, int seat, int& chosen)
 {
-    int minimum = 13;
+    unsigned lowest = ~0u;
     for (int slot = 0; slot < 13; ++slot) {
-        const CardCode code = g.Tefuda[slot][seat];
-        const int rank = RankOf(code);
-        const bool take = (code > -1) & (rank < minimum);
-        minimum = Select(take, rank, minimum);
-        chosen = Select(take, slot, chosen);
+        // An empty slot's rank is -1, a huge unsigned value.
+        lowest = std::min(lowest, Key(static_cast<unsigned>(RankOf(g.Tefuda[slot][seat])), slot));
     }
+    TakeLowestKey(lowest, Key(13, 0), chosen);
 }
 
 } // namespace
@@ -558,13 +595,14 @@ void Engine::ComTurn()
         } else if (hasLead == 0 && hasTrump == 0) {
             LowestOfHand(g_, seat, chosen);
         } else {
-            int bestHeld = -1;
+            // The highest rank held in WinSuit, -1 with none: kept as rank + 1
+            // so that "none" is 0.
+            unsigned heldPlusOne = 0;
             for (int slot = 0; slot < 13; ++slot) {
-                const CardCode code = g_.Tefuda[slot][seat];
-                const int rank = RankOf(code);
-                const bool higher = (code > -1) & (SuitOf(code) == winSuit) & (rank > bestHeld);
-                bestHeld = Select(higher, rank, bestHeld);
+                const unsigned rank = RankInSuit(g_.Tefuda[slot][seat], winSuit);
+                heldPlusOne = std::max(heldPlusOne, KeepIf(rank <= 12, rank + 1));
             }
+            const int bestHeld = static_cast<int>(heldPlusOne) - 1;
 
             const bool opponentsWin = winTeam != g_.TeamOf[seat];
             if (g_.PlayCount == 4 && opponentsWin && winSuit == lead && winRank > bestHeld && hasTrump == 1) {
@@ -728,14 +766,24 @@ void BuildCountLine(std::string& line, int red, int black)
 
 void Engine::ShowWinCount()
 {
-    BuildCountLine(countLine_, g_.WinCount[0], g_.WinCount[1]);
-    table_.SetTeamDataCaption(0, countLine_);
+    winCountLine_.Show(table_, 0, g_.WinCount[0], g_.WinCount[1]);
 }
 
 void Engine::ShowPoint()
 {
-    BuildCountLine(countLine_, g_.Point[0], g_.Point[1]);
-    table_.SetTeamDataCaption(1, countLine_);
+    pointLine_.Show(table_, 1, g_.Point[0], g_.Point[1]);
+}
+
+// The counts are redrawn far more often than they change: the text is
+// rebuilt only for new numbers.
+void Engine::CountLine::Show(TableWindow& table, int label, int red, int black)
+{
+    if (text.empty() || red != shownRed || black != shownBlack) {
+        BuildCountLine(text, red, black);
+        shownRed = red;
+        shownBlack = black;
+    }
+    table.SetTeamDataCaption(label, text);
 }
 
 void Engine::ShowMessage(const std::string& text)

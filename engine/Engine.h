@@ -103,8 +103,16 @@ private:
     Random& random_;
     EngineObserver* observer_ = nullptr;
 
+    struct CountLine {
+        std::string text;
+        int shownRed = 0;
+        int shownBlack = 0;
+        void Show(TableWindow& table, int label, int red, int black);
+    };
+
     FixedTexts texts_;
-    std::string countLine_; // reused, so redrawing the counts allocates nothing
+    CountLine winCountLine_;
+    CountLine pointLine_;
 
     // Cards of the tricks already settled this round, one bit per card
     // (suit * 13 + rank), and whether a deal has set up the pack to follow;

@@ -1,0 +1,108 @@
+// The few kinds of control the windows are built from, drawn the way the
+// game was designed: labels with a flat or sunken single-line border and an
+// opaque or transparent background, rectangle shapes, framed picture boxes
+// that show a picture at its own size, and the hand list.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+
+namespace trevanta {
+
+enum class Border { None, Flat, Sunken };
+
+class VbLabel : public QLabel {
+public:
+    explicit VbLabel(QWidget* parent);
+
+    // The caption is also what a screen reader announces.
+    void SetCaption(const QString& text);
+    void SetBackColor(const QColor& color); // makes the background opaque
+    void SetTransparent();
+    void SetForeColor(const QColor& color);
+    void SetBorder(Border border);
+
+    QColor BackColor() const { return back_; }
+    QColor ForeColor() const { return fore_; }
+    bool IsTransparent() const { return transparent_; }
+    Border BorderStyle() const { return border_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor back_;
+    QColor fore_;
+    bool transparent_ = true;
+    Border border_ = Border::None;
+};
+
+class VbShape : public QWidget {
+public:
+    explicit VbShape(QWidget* parent);
+
+    void SetBorder(const QColor& color, int width);
+    void SetFill(const QColor& color); // solid fill; without it the inside is see-through
+
+    QColor BorderColor() const { return borderColor_; }
+    int BorderWidth() const { return borderWidth_; }
+    bool IsFilled() const { return filled_; }
+    QColor FillColor() const { return fill_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor borderColor_{0, 0, 0};
+    int borderWidth_ = 1;
+    bool filled_ = false;
+    QColor fill_;
+};
+
+class VbPicture : public QWidget {
+public:
+    explicit VbPicture(QWidget* parent);
+
+    // A file that is missing or unreadable leaves the box empty.
+    void LoadPicture(const QString& path);
+    const QPixmap& Picture() const { return picture_; }
+    QColor BackColor() const { return back_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor back_;
+    QPixmap picture_;
+};
+
+// A single-selection list that reports every selection the player makes
+// (mouse press, drag or keyboard) and every press on an item, but not the
+// changes the program makes itself. A press below the last item keeps the
+// current selection, as a list box does.
+class HandList : public QListWidget {
+public:
+    explicit HandList(QWidget* parent);
+
+    std::function<void()> onClick;
+
+    int SelectedIndex() const;
+    void SetSelectedIndex(int index); // -1: no selection
+    void ClearItems();
+    void AddItem(const QString& text);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void Report();
+
+    bool programmatic_ = false;
+};
+
+} // namespace trevanta

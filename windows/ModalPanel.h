@@ -1,0 +1,30 @@
+// The base of the three borderless windows (splash, message, talk): no
+// title bar, no taskbar entry, shown modally, and closed only by the
+// program itself, never by Escape, the window manager or a click.
+#pragma once
+
+#include <QDialog>
+
+namespace trevanta {
+
+class ModalPanel : public QDialog {
+public:
+    explicit ModalPanel(QWidget* parent = nullptr);
+
+    // Shows the window and returns once the program has closed it.
+    void ShowModal();
+    // The program's own close, which ends the modal showing.
+    void Unload();
+
+    bool IsUnloaded() const { return unloaded_; }
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool unloaded_ = false;
+};
+
+} // namespace trevanta

@@ -1,0 +1,74 @@
+// The engine's view of the windows: every control update it makes on the
+// table window, and the two modal windows, carried out on the real windows.
+#pragma once
+
+#include "Ports.h"
+#include "frmMain.h"
+
+#include <functional>
+#include <memory>
+
+namespace modProg {
+class Engine;
+struct GameState;
+}
+
+namespace trevanta {
+
+class TableView final : public modProg::TableWindow {
+public:
+    explicit TableView(const modProg::GameState& state);
+    ~TableView() override;
+
+    // The engine whose handlers the table window's events run.
+    void SetEngine(modProg::Engine* engine) { engine_ = engine; }
+
+    // The table window of the running match, or nullptr between matches.
+    frmMain* Main() const { return main_.get(); }
+
+    void HideMain() override;
+    void LoadMain() override;
+    void ShowMain() override;
+    void UnloadMain() override;
+    void SetMainCaption(const std::string& text) override;
+
+    void SetNameCaption(int seat, const std::string& text) override;
+    void LoadPlayerPicture(int seat, const std::string& path) override;
+
+    void SetPhaseCaption(const std::string& text) override;
+    void MovePhaseFrame(int left, int top) override;
+    void SetPhaseFrameVisible(bool visible) override;
+    void SetBafudaCaption(int seat, const std::string& text) override;
+    void SetBafudaVisible(int seat, bool visible) override;
+    void SetBafudaBackColor(int seat, std::uint32_t bgr) override;
+    void SetMarkCaption(int index, const std::string& text) override;
+    void SetTeamDataCaption(int index, const std::string& text) override;
+
+    void ClearTefuda() override;
+    void AddTefudaItem(const std::string& text) override;
+    void SetTefudaEnabled(bool enabled) override;
+    void SetTefudaSelectedIndex(int index) override;
+    int TefudaSelectedIndex() const override;
+    void SetOutputEnabled(bool enabled) override;
+    bool OutputEnabled() const override;
+
+    void SetBgmCheckEnabled(bool enabled) override;
+
+    void ShowMessageWindow(const std::string& text) override;
+    void ShowTalkWindow(const std::string& picturePath, const std::string& text) override;
+
+    // Called with each modal window right before it is shown (tests watch them).
+    std::function<void(QWidget*)> onModalShown;
+
+private:
+    // A control used while no table window exists brings one into being,
+    // invisible, as a form does when its controls are touched.
+    frmMain& Form();
+    QString SpeakerOf(const std::string& picturePath) const;
+
+    const modProg::GameState& state_;
+    modProg::Engine* engine_ = nullptr;
+    std::unique_ptr<frmMain> main_;
+};
+
+} // namespace trevanta

@@ -1,4 +1,5 @@
 #include "Fakes.h"
+#include "Check.h"
 #include "Rng.h"
 
 using namespace enginetest;
@@ -344,4 +345,26 @@ TEST_F(HumanLeads, PressingTheButtonOutsideTheHumansWaitPlaysNothing)
     rig.media.onWait = nullptr;
     engine.PlayTrick();
     EXPECT_EQ(rig.g.Bafuda[3], 308);
+}
+
+// ---------------------------------------------------------------- debug checks
+
+// Debug builds stop at once, with a message, when the cards stop adding up.
+TEST(InvariantChecksDeathTest, ACardInTwoPlacesStopsADebugBuild)
+{
+    if (!modProg::kEngineChecks) {
+        GTEST_SKIP() << "invariant checks are compiled out of release builds";
+    }
+    EXPECT_DEATH(
+        {
+            EngineRig rig;
+            modProg::Rng rng(3);
+            modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
+            engine.DealRound();
+            // Seat 0 now holds a copy of one of seat 1's cards.
+            rig.g.Tefuda[0][0] = rig.g.Tefuda[0][1];
+            rig.g.Turn = 0;
+            engine.PlayTrick();
+        },
+        "invariant broken: a card is in two places at once");
 }

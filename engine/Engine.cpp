@@ -69,8 +69,8 @@ unsigned RankInSuit(CardCode code, int suit)
     return static_cast<unsigned>(code - suit * 100);
 }
 
-// `value` when `keep` holds, else 0; computed rather than branched on (see
-// the scans below).
+// `value` when `keep` holds, else 0; computed rather than branched on, since
+// whether a card qualifies is anybody's guess in a shuffled hand.
 unsigned KeepIf(bool keep, unsigned value)
 {
     return value & (0u - static_cast<unsigned>(keep));
@@ -122,21 +122,21 @@ int Engine::RandomIndex(int n)
 
 void Engine::BuildTexts()
 {
-    {
-        for (int suit = 0; suit < 4; ++suit) {
-            for (int rank = 0; rank < 13; ++rank) {
-                texts_.cardName[suit * 13 + rank] = CardName(g_, I16(suit * 100 + rank));
-            }
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int rank = 0; rank < 13; ++rank) {
+            texts_.cardName[suit * 13 + rank] = CardName(g_, I16(suit * 100 + rank));
         }
-        for (int seat = 0; seat < 4; ++seat) {
-            texts_.turnLine[seat] = g_.Chara[seat].Name + "のターン";
-            texts_.picture[seat] = g_.PicturePath + g_.Chara[seat].Picture;
-        }
-        texts_.cardSound = g_.WavePath + "/pi003.wav";
-        texts_.trickSound = g_.WavePath + "pi004.wav";
-        texts_.tune = g_.MidiPath + "/bgm.mid";
-        texts_.ready = true;
     }
+    for (int seat = 0; seat < 4; ++seat) {
+        texts_.turnLine[seat] = g_.Chara[seat].Name + "のターン";
+        texts_.picture[seat] = g_.PicturePath + g_.Chara[seat].Picture;
+    }
+    // The folders end in a separator already; the card sound and the tune
+    // add one more, the trick sound none, as the game has always built them.
+    texts_.cardSound = g_.WavePath + "/pi003.wav";
+    texts_.trickSound = g_.WavePath + "pi004.wav";
+    texts_.tune = g_.MidiPath + "/bgm.mid";
+    texts_.ready = true;
 }
 
 const std::string& Engine::CardText(CardCode code)
@@ -497,18 +497,14 @@ void Engine::SettleTrick()
 
 namespace {
 
-// The three selections of the computer player. Each keeps the slot already
-// chosen when no card qualifies; among equal ranks the earliest slot stays.
-// The scans below decide with plain arithmetic instead of branches: which
-// card comes next in a shuffled hand is anybody's guess, and a mispredicted
-// branch costs far more than the comparison.
-
-// Each selection keeps the lowest rank, and among equal ranks the earliest
-// slot, because a card replaces the choice only when its rank is strictly
-// lower. That is the smallest key rank * 16 + slot. A card that does not
-// qualify gets a key at or above `none` (for an empty slot or another suit
-// the unsigned arithmetic wraps to a huge key), and then the chosen slot is
-// left as it was.
+// The three selections of the computer player. Each keeps the lowest rank,
+// and among equal ranks the earliest slot, because a card replaces the
+// choice only when its rank is strictly lower: that is the smallest key
+// rank * 16 + slot. A card that does not qualify gets a key at or above
+// `none` (for an empty slot or another suit the unsigned arithmetic wraps to
+// a huge key), and when no card qualifies the chosen slot is left as it was.
+// Taking a minimum instead of branching on each card keeps the processor
+// from guessing at the order of a shuffled hand.
 constexpr unsigned Key(unsigned rank, int slot)
 {
     return rank * 16 + static_cast<unsigned>(slot);

@@ -151,27 +151,29 @@ const std::string& Engine::CardText(CardCode code)
 // so it does not count then.
 void Engine::CheckCardsConserved(bool withTable) const
 {
+    // Written for speed in an unoptimised build: one flat pass, no calls.
     std::uint64_t seen = 0;
+    std::uint64_t twice = 0;
     int count = 0;
-    auto take = [&](CardCode code) {
+    bool junk = false;
+    const CardCode* const slots = &g_.Tefuda[0][0];
+    const int total = withTable ? 56 : 52;
+    for (int i = 0; i < total; ++i) {
+        const CardCode code = i < 52 ? slots[i] : g_.Bafuda[i - 52];
         if (code == kNoCard) {
-            return;
+            continue;
         }
-        TREVANTA_CHECK(code >= 0 && SuitOf(code) < 4 && RankOf(code) < 13, "a hand or the table holds a code that is no card");
-        TREVANTA_CHECK((seen & CardBit(code)) == 0, "a card is in two places at once");
-        seen |= CardBit(code);
+        if (code < 0 || code > 312 || code % 100 > 12) {
+            junk = true;
+            continue;
+        }
+        const std::uint64_t bit = std::uint64_t{1} << (kOrderOf[code] & 63);
+        twice |= seen & bit;
+        seen |= bit;
         ++count;
-    };
-    for (int slot = 0; slot < 13; ++slot) {
-        for (int seat = 0; seat < 4; ++seat) {
-            take(g_.Tefuda[slot][seat]);
-        }
     }
-    if (withTable) {
-        for (int seat = 0; seat < 4; ++seat) {
-            take(g_.Bafuda[seat]);
-        }
-    }
+    TREVANTA_CHECK(!junk, "a hand or the table holds a code that is no card");
+    TREVANTA_CHECK(twice == 0, "a card is in two places at once");
     TREVANTA_CHECK((seen & playedCards_) == 0, "a card of a settled trick came back");
     TREVANTA_CHECK((seen | playedCards_) == kAllCards, "a card went missing");
     TREVANTA_CHECK(count + std::popcount(playedCards_) == 52, "the pack does not hold 52 cards");

@@ -59,7 +59,7 @@ wait_for() {
 
 # The window as the player sees it, with the frame the window manager gives it.
 shoot() {
-    sleep 0.4
+    sleep "${3:-0.4}"
     import -window "$1" -frame "$out/$2.png"
     echo "saved $out/$2.png"
 }
@@ -92,9 +92,9 @@ done
 [ -n "$talk" ] || { echo "no character spoke" >&2; exit 1; }
 shoot "$talk" frmTalkMsg
 
-# A little further into the trick, with cards on the table.
-sleep 2.5
-shoot "$table" frmMain
+# The table right after that character's card is down, before anyone speaks again.
+for _ in $(seq 50); do window_of_size 403x127 >/dev/null || break; sleep 0.05; done
+shoot "$table" frmMain 0.2
 
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -30,6 +31,15 @@ public:
         timer_.setInterval(1);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Act(); });
         timer_.start();
+        // A game that stops answering would otherwise hold the suite until
+        // its time-out; a match at this speed takes a few seconds.
+        watchdog_.setSingleShot(true);
+        watchdog_.setInterval(45000);
+        QObject::connect(&watchdog_, &QTimer::timeout, [] {
+            std::fputs("the game stopped answering the scripted player\n", stderr);
+            std::_Exit(1);
+        });
+        watchdog_.start();
     }
 
     Qt::Key startKey = Qt::Key_Return;
@@ -92,6 +102,7 @@ private:
 
     Game& game_;
     QTimer timer_;
+    QTimer watchdog_;
     bool busy_ = false;
     int tryRow_ = 0;
 };

@@ -90,7 +90,10 @@ for _ in $(seq 40); do
     sleep 0.3
 done
 [ -n "$talk" ] || { echo "no character spoke" >&2; exit 1; }
-shoot "$talk" frmTalkMsg
+# A line stays 1.5 s; should this one be gone before the shot, take the next.
+until shoot "$talk" frmTalkMsg 0.15 2>/dev/null; do
+    talk=$(wait_for 403x127 100)
+done
 
 # The table right after that character's card is down, before anyone speaks again.
 for _ in $(seq 50); do window_of_size 403x127 >/dev/null || break; sleep 0.05; done

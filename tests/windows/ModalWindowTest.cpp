@@ -1,0 +1,121 @@
+// The borderless windows close only the way the game closes them: the
+// splash and the talk window on their own timer, the message window on its
+// button. Escape, Enter, clicks and close requests do nothing to them. The
+// title window's exit button and close box end the program.
+#include "Platform.h"
+#include "TestSupport.h"
+#include "frmInit.h"
+#include "frmMsg.h"
+#include "frmTalkMsg.h"
+#include "frmTitle.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace trevanta;
+using namespace trevanta::test;
+
+namespace {
+
+// What a player might try, short of a button; returns whether the window
+// is still open.
+bool SurvivesDismissal(ModalPanel& window, bool alsoEnterAndSpace = true)
+{
+    PressKey(&window, Qt::Key_Escape);
+    if (alsoEnterAndSpace) {
+        PressKey(&window, Qt::Key_Return);
+        PressKey(&window, Qt::Key_Space);
+    }
+    ClickAt(&window, QPoint(5, 5));
+    window.close();
+    return window.isVisible() && !window.IsUnloaded();
+}
+
+class FastTimers : public ::testing::Test {
+protected:
+    FastTimers() { SetTimeDivisor(10); }
+    ~FastTimers() override { SetTimeDivisor(1); }
+};
+
+} // namespace
+
+TEST_F(FastTimers, TheSplashCannotBeDismissedAndClosesOnItsTimer)
+{
+    frmInit splash;
+    bool survived = false;
+    QTimer::singleShot(0, [&] { survived = SurvivesDismissal(splash); });
+    splash.ShowModal();
+    EXPECT_TRUE(survived);
+    EXPECT_TRUE(splash.IsUnloaded());
+    EXPECT_FALSE(splash.isVisible());
+    EXPECT_FALSE(splash.Timer1->isActive());
+}
+
+TEST_F(FastTimers, TheTalkWindowIgnoresThePlayerAndClosesOnItsTimer)
+{
+    frmTalkMsg talk;
+    bool survived = false;
+    QTimer::singleShot(0, [&] { survived = SurvivesDismissal(talk); });
+    talk.ShowModal();
+    EXPECT_TRUE(survived);
+    EXPECT_TRUE(talk.IsUnloaded());
+    EXPECT_FALSE(talk.Timer1->isActive());
+}
+
+TEST(ModalWindows, TheMessageWindowStaysUntilItsButtonIsPressed)
+{
+    frmMsg message;
+    message.lblMsg->SetCaption(QStringLiteral("一行目\r\n二行目"));
+    bool survived = false;
+    QTimer::singleShot(0, [&] {
+        // Enter and Space would press 確認, which is the way out.
+        survived = SurvivesDismissal(message, false);
+        QTimer::singleShot(50, [&] { Click(message.Command1); });
+    });
+    message.ShowModal();
+    EXPECT_TRUE(survived);
+    EXPECT_TRUE(message.IsUnloaded());
+    EXPECT_FALSE(message.isVisible());
+}
+
+TEST(TitleDeathTest, TheExitButtonEndsTheProgramWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::int16_t titleWait = -1;
+            frmTitle title(titleWait);
+            title.ShowCentred();
+            Click(title.cmdExit);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(TitleDeathTest, TheCloseBoxEndsTheProgramWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::int16_t titleWait = -1;
+            frmTitle title(titleWait);
+            title.ShowCentred();
+            title.close();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Title, TheStartButtonClosesTheWindowAndTheProgramGoesOn)
+{
+    std::int16_t titleWait = -1;
+    frmTitle title(titleWait);
+    title.ShowCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&title));
+    Click(title.cmdStart);
+    EXPECT_EQ(titleWait, 0);
+    EXPECT_FALSE(title.isVisible());
+}

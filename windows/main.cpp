@@ -4,6 +4,7 @@
 #include "Platform.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +14,10 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("trevanta"));
     QApplication::setDesktopFileName(QStringLiteral("jp.kalverin.trevanta"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/trevanta/icon-48.png"));
+    icon.addFile(QStringLiteral(":/trevanta/icon-128.png"));
+    QApplication::setWindowIcon(icon);
     trevanta::InstallFontSubstitutes();
     trevanta::WatchTerminationSignals();
     trevanta::Main();

@@ -10,7 +10,7 @@ qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-svg-dev
 libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
 fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-xvfb xauth xdotool openbox x11-xserver-utils x11-utils time
+xvfb xauth xdotool openbox x11-xserver-utils x11-utils time imagemagick
 desktop-file-utils appstream dpkg-dev
 "
 

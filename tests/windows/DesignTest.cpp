@@ -236,6 +236,13 @@ TEST(Design, MessageAndTalkWindows)
     EXPECT_TRUE(Fits(msg.lblMsg, QStringLiteral("親はトキマルに決まりました。\r\n親の手札の最後が『水13』なので、\r\n"
                                                 "切り札のマークは『水』に決まりました。\r\n確認ボタンを押すと、"
                                                 "あなたからゲームが始まります。")));
+    // So do the two round-end messages at their longest.
+    EXPECT_TRUE(Fits(msg.lblMsg, QStringLiteral("Redチームは 13勝、\r\nBlackチームは 0勝でした。\r\n"
+                                                "このラウンドはBlackチームの勝利です！\r\n"
+                                                "Blackチームは 7ポイント獲得しました。")));
+    EXPECT_TRUE(Fits(msg.lblMsg, QStringLiteral("＜現在のスコア＞\r\nRedチーム：12ポイント\r\n"
+                                                "Blackチーム：13ポイント\r\n\r\n"
+                                                "ゲーム終了！Blackチームの勝利です！")));
 
     frmTalkMsg talk;
     EXPECT_EQ(talk.size(), QSize(403, 127));

@@ -128,3 +128,21 @@ TEST_F(PlayRule, TheTableTakesNoInputWhileAMessageIsOpen)
     game.Engine().ShowMessage("テスト");
     EXPECT_TRUE(checked);
 }
+
+TEST(MissingData, PicturesThatCannotBeReadLeaveTheirBoxesBlank)
+{
+    SetTimeDivisor(50);
+    Game game(3);
+    game.InitTables();
+    game.SetDataFolders("/nonexistent/trevanta/data/");
+    game.Table().HideMain();
+    game.Engine().SetupTable();
+    game.Table().ShowMain();
+    for (int seat = 0; seat < 4; ++seat) {
+        EXPECT_TRUE(game.Table().Main()->picPlayer[seat]->Picture().isNull());
+        EXPECT_EQ(game.Table().Main()->lblName[seat]->text(),
+                  QString::fromStdString(game.State().Chara[seat].Name));
+    }
+    game.Engine().ShowTalk(2, 3); // closes itself, picture or not
+    SetTimeDivisor(1);
+}

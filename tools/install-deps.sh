@@ -6,7 +6,7 @@ set -eu
 
 PACKAGES="
 cmake ninja-build g++ pkg-config git
-qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-svg-dev
+qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-svg-dev libxcb1-dev
 libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
 fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev

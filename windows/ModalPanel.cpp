@@ -1,6 +1,14 @@
 #include "ModalPanel.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <cstdlib>
+
+#ifdef TREVANTA_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace trevanta {
 
@@ -11,11 +19,45 @@ ModalPanel::ModalPanel(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Framele
     setAutoFillBackground(true);
 }
 
+namespace {
+
+// On X11 a utility window may still get a taskbar button; say plainly that
+// it should not, before the window is first mapped.
+void KeepOffTaskbar([[maybe_unused]] QWidget* window)
+{
+#ifdef TREVANTA_HAVE_XCB
+    if (QGuiApplication::platformName() != QStringLiteral("xcb") || window->isVisible())
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return;
+    const auto atom = [connection](const char* name) {
+        const xcb_intern_atom_cookie_t cookie =
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return result;
+    };
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const xcb_atom_t skip[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
+    if (state == xcb_atom_t{XCB_ATOM_NONE} || skip[0] == xcb_atom_t{XCB_ATOM_NONE} || skip[1] == xcb_atom_t{XCB_ATOM_NONE})
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 2, skip);
+    xcb_flush(connection);
+#endif
+}
+
+} // namespace
+
 void ModalPanel::ShowModal()
 {
     // A window whose timer fired before it could be shown closes at once.
     if (unloaded_)
         return;
+    KeepOffTaskbar(this);
     exec();
 }
 

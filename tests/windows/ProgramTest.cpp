@@ -33,6 +33,14 @@ bool GameIsUp()
     return probe.waitForConnected(200);
 }
 
+// Only ever the game itself: a process id of 0 would signal our own group.
+void Terminate(QProcess* game)
+{
+    const qint64 pid = game->processId();
+    ASSERT_GT(pid, 0);
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
 } // namespace
 
 TEST(Program, ASecondCopyEndsAtOnceAndTheFirstEndsOnSigterm)
@@ -52,7 +60,7 @@ TEST(Program, ASecondCopyEndsAtOnceAndTheFirstEndsOnSigterm)
     EXPECT_EQ(first->state(), QProcess::Running);
 
     // The first copy is in its splash or its title wait; the signal ends it cleanly.
-    ::kill(static_cast<pid_t>(first->processId()), SIGTERM);
+    Terminate(first);
     ASSERT_TRUE(first->waitForFinished(10000));
     EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first->exitCode(), 0);
@@ -73,7 +81,7 @@ TEST(Program, OfTwoCopiesStartedTogetherExactlyOneStays)
     EXPECT_EQ(ended->exitCode(), 0);
     QTest::qWait(300);
     EXPECT_EQ(running->state(), QProcess::Running);
-    ::kill(static_cast<pid_t>(running->processId()), SIGTERM);
+    Terminate(running);
     ASSERT_TRUE(running->waitForFinished(10000));
     EXPECT_EQ(running->exitCode(), 0);
 }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,9 +36,40 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+// CTest runs each test in its own process, several at once: every process
+// keeps its captured output in a folder of its own.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = ::testing::TempDir() + "trevanta-simtest-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            dir_ = pattern + "/";
+        }
+    }
+    ~Scratch()
+    {
+        if (!dir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir_, ignored);
+        }
+    }
+    const std::string& Dir() const { return dir_.empty() ? fallback_ : dir_; }
+
+private:
+    std::string dir_;
+    std::string fallback_ = ::testing::TempDir();
+};
+
+const std::string& ScratchDir()
+{
+    static const Scratch scratch;
+    return scratch.Dir();
+}
+
 SimRun Sim(const std::string& arguments)
 {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = ScratchDir();
     const std::string out = dir + "sim.out";
     const std::string err = dir + "sim.err";
     const std::string command = std::string("'") + TREVANTA_SIM + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
@@ -89,7 +122,7 @@ TEST(Simulator, SummaryEndsWithTheJsonObject)
 
 TEST(Simulator, SameSeedSameTraceByteForByte)
 {
-    const std::string dir = ::testing::TempDir();
+    const std::string dir = ScratchDir();
     const SimRun first = Sim("--matches 3 --seed 77 --trace '" + dir + "a.jsonl'");
     const SimRun second = Sim("--seed 77 --trace '" + dir + "b.jsonl' --matches 3");
     const SimRun other = Sim("--matches 3 --seed 78 --trace '" + dir + "c.jsonl'");

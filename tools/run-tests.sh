@@ -1,8 +1,17 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test: first the
+# release build (with the fuzz run, the soak and the package check), then the
+# whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh
+
 cmake --preset release
 cmake --build --preset release
-ctest --preset release
+ctest --preset release -j2
+
+cmake --preset asan
+cmake --build --preset asan
+# The fuzz targets are sanitized builds of their own, the soak builds its own
+# debug tree, and a package of a sanitized build is of no use to anyone.
+ctest --preset asan -j2 -LE 'fuzz|soak|package'

@@ -51,4 +51,6 @@ real=$(readlink -f "$work/dest$prefix/bin/trevanta")
 for f in lisia.jpg pi003.wav bgm.mid; do
     [ -s "$(dirname "$real")/data/$f" ] || fail "data/$f missing beside the installed program"
 done
+# Keep the checked package where a player looks for it.
+cp "$deb" "$build/"
 echo "package ok: $(basename "$deb")"

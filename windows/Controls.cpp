@@ -2,6 +2,7 @@
 
 #include "Looks.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -153,12 +154,30 @@ VbPicture::VbPicture(QWidget* parent) : QWidget(parent), back_(SystemWindowColor
     setFocusPolicy(Qt::StrongFocus);
 }
 
+namespace {
+
+bool g_decoderComplained = false;
+
+void NoteDecoderComplaint(QtMsgType, const QMessageLogContext&, const QString&)
+{
+    g_decoderComplained = true;
+}
+
+} // namespace
+
 void VbPicture::LoadPicture(const QString& path)
 {
-    QPixmap loaded;
-    if (!loaded.load(path))
-        loaded = QPixmap();
-    picture_ = loaded;
+    // A damaged file in the data folder is no picture at all: what the image
+    // decoder says about it would go to the player's console, and the half
+    // of a cut-off picture it still hands back is not shown either. Read as
+    // an image, not a pixmap: the pixmap cache would hand that half picture
+    // back on the next load without a word from the decoder.
+    g_decoderComplained = false;
+    const QtMessageHandler previous = qInstallMessageHandler(NoteDecoderComplaint);
+    QImage loaded;
+    const bool read = loaded.load(path);
+    qInstallMessageHandler(previous);
+    picture_ = read && !g_decoderComplained ? QPixmap::fromImage(loaded) : QPixmap();
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Looks.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -174,8 +175,10 @@ void VbPicture::LoadPicture(const QString& path)
     // back on the next load without a word from the decoder.
     g_decoderComplained = false;
     const QtMessageHandler previous = qInstallMessageHandler(NoteDecoderComplaint);
+    // Only a plain file is read: opening a named pipe would hold the game
+    // for ever, waiting for a writer.
     QImage loaded;
-    const bool read = loaded.load(path);
+    const bool read = QFileInfo(path).isFile() && loaded.load(path);
     qInstallMessageHandler(previous);
     picture_ = read && !g_decoderComplained ? QPixmap::fromImage(loaded) : QPixmap();
     update();

@@ -44,12 +44,12 @@ std::vector<std::string> AllFiles()
     return all;
 }
 
-enum class Damage { Missing, Empty, Truncated, Noise, Folder, Unreadable, SymlinkLoop };
+enum class Damage { Missing, Empty, Truncated, Noise, Folder, Unreadable, SymlinkLoop, Fifo };
 
 const std::map<Damage, std::string> kDamageNames = {
     {Damage::Missing, "Missing"},   {Damage::Empty, "Empty"},           {Damage::Truncated, "Truncated"},
     {Damage::Noise, "RandomBytes"}, {Damage::Folder, "FolderInItsPlace"}, {Damage::Unreadable, "Unreadable"},
-    {Damage::SymlinkLoop, "SymlinkLoop"},
+    {Damage::SymlinkLoop, "SymlinkLoop"}, {Damage::Fifo, "NamedPipeInItsPlace"},
 };
 
 struct Case {
@@ -119,6 +119,11 @@ void Damage_(const fs::path& file, Damage damage)
     case Damage::SymlinkLoop:
         fs::remove(file);
         fs::create_symlink(file.filename(), file);
+        break;
+    case Damage::Fifo:
+        // Opening it for reading waits for a writer that never comes.
+        fs::remove(file);
+        ::mkfifo(file.c_str(), 0644);
         break;
     }
 }
@@ -202,6 +207,7 @@ struct Observed {
 Observed PlayOneMatch(const std::string& dataFolder, int complaintFd)
 {
     Observed seen;
+    HangWatch watch(45000, complaintFd);
     FastClock fast(1000);
     Game game(4242);
     game.SetDataFolders(dataFolder);

@@ -13,7 +13,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace trevanta::test {
@@ -24,6 +28,40 @@ public:
     ~FastClock() { SetTimeDivisor(1); }
     FastClock(const FastClock&) = delete;
     FastClock& operator=(const FastClock&) = delete;
+};
+
+// Ends the test process when the window thread is stuck, even inside a
+// blocking system call where no timer of its own can fire.
+class HangWatch {
+public:
+    HangWatch(int ms, int complaintFd)
+        : thread_([this, ms, complaintFd] {
+              std::unique_lock lock(mutex_);
+              if (cancelled_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return done_; }))
+                  return;
+              static const char complaint[] = "the game hangs: the window thread has not come back\n";
+              [[maybe_unused]] const auto written = ::write(complaintFd, complaint, sizeof complaint - 1);
+              std::_Exit(1);
+          })
+    {
+    }
+    ~HangWatch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        cancelled_.notify_one();
+        thread_.join();
+    }
+    HangWatch(const HangWatch&) = delete;
+    HangWatch& operator=(const HangWatch&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cancelled_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 // What is on the screen when the player looks.

@@ -154,9 +154,9 @@ TEST_F(DiskAudio, UnplayableFilesStaySilentAndQuiet)
     std::ofstream(data_ + "empty.mid").close();
     // A header that promises 2.4 GB of samples after a few real bytes.
     std::ofstream(data_ + "huge.wav", std::ios::binary)
-        << std::string("RIFF\xb4\x01\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x40\x1f\x00\x00"
-                       "\x80\x3e\x00\x00\x02\x00\x08\x00data\x92\x92\x92\x92\x92\x90\x01\x00",
-                       52);
+        << std::string("RIFF\xb4\x01\x00\x00" "WAVE" "fmt \x10\x00\x00\x00\x01\x00\x02\x00\x40\x1f\x00\x00"
+                       "\x80\x3e\x00\x00\x02\x00\x08\x00" "data\x92\x92\x92\x92\x92\x90\x01\x00",
+                       48);
     const std::vector<std::string> files{data_ + "missing.wav", data_ + "garbage.wav", data_ + "huge.wav",
                                          data_ + "garbage.mid", data_ + "missing.mid", data_ + "empty.mid",
                                          data_, ""};

@@ -1,0 +1,276 @@
+#!/bin/sh
+# The real program on a virtual X screen with a window manager, closed at
+# many moments of its life: by the window manager (Alt+F4 on the window in
+# front) and by SIGTERM, the way a session end or a task manager closes it.
+# Every moment is a fresh start. Each time the program must end by itself
+# within a second with status 0, leave no process behind and no core file.
+# While a modal window is open the table refuses the window manager's close:
+# then the program must stay, and SIGTERM must still end it.
+#
+#   close-at-moments-x11.sh path/to/trevanta
+# Exit status 77 (skipped) when the X tools are not installed.
+set -u
+
+game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+for tool in Xvfb openbox xdotool xset import convert setsid; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+helpers=""
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+    for pid in $helpers; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# As on a desktop: a runtime folder of the session's own (else the toolkit
+# says it is missing). No sound card here: the sound goes nowhere.
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime
+SDL_AUDIODRIVER=dummy
+export XDG_RUNTIME_DIR SDL_AUDIODRIVER
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+helpers="$!"
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+openbox >/dev/null 2>&1 &
+helpers="$! $helpers"
+sleep 0.5
+xset r off
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Window sizes of the design: splash, title, table, message, talk.
+SPLASH=97x129
+TITLE=389x245
+TABLE=545x526
+MESSAGE=416x206
+TALK=403x127
+
+window_of_size() {
+    for id in $(xdotool search --onlyvisible --class trevanta 2>/dev/null); do
+        if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$"; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+wait_for() {
+    for _ in $(seq 100); do
+        window_of_size "$1" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Colours of a few pixels of the table, "RRGGBB" each: the turn frame's left
+# edge beside the player's seat, and the background of each card on the table.
+table_pixels() {
+    import -window "$table" "$work/shot.ppm" 2>/dev/null &&
+        convert "$work/shot.ppm" -depth 8 -format '%[hex:p{9,280}] %[hex:p{154,126}] %[hex:p{298,126}] %[hex:p{298,302}] %[hex:p{154,302}]' info: 2>/dev/null
+}
+
+is_players_turn() { table_pixels | grep -q '^FF0000 '; }
+players_card_shown() { table_pixels | grep -q ' FFFFFF$'; }
+a_card_flashes() { table_pixels | grep -q 'FFFF00'; }
+
+is_gone() {
+    state=$(cut -d' ' -f3 "/proc/$game_pid/stat" 2>/dev/null)
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+
+start_game() {
+    mkdir -p "$work/cwd"
+    # A session of its own: whatever the program might start is found by it.
+    (cd "$work/cwd" && exec setsid "$game" >"$work/output" 2>&1) &
+    game_pid=$!
+}
+
+confirm_message() {
+    message=$(wait_for $MESSAGE) || return 1
+    xdotool windowactivate --sync "$message" key Return 2>/dev/null
+}
+
+reach_title() {
+    title=$(wait_for $TITLE)
+}
+
+reach_table() {
+    reach_title || return 1
+    xdotool windowactivate --sync "$title" key Return 2>/dev/null
+    table=$(wait_for $TABLE)
+}
+
+reach_play() {
+    reach_table && confirm_message
+}
+
+# Until it is the player's turn; false after half a minute.
+reach_players_turn() {
+    reach_play || return 1
+    for _ in $(seq 150); do
+        if ! window_of_size $TALK >/dev/null && is_players_turn; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    echo "  $moment: the player's turn did not come" >&2
+    return 1
+}
+
+# Plays the first card of the hand that the rules allow: the selection moves
+# down the list until the play button takes it.
+play_a_card() {
+    xdotool windowactivate --sync "$table" mousemove --window "$table" 68 400 click 1 2>/dev/null
+    for _ in $(seq 14); do
+        xdotool mousemove --window "$table" 184 484 click 1 2>/dev/null
+        sleep 0.05
+        players_card_shown && return 0
+        xdotool key Down 2>/dev/null
+    done
+    echo "  $moment: the play button took none of the cards" >&2
+    return 1
+}
+
+reach_message() {
+    reach_table && message=$(wait_for $MESSAGE)
+}
+
+reach_players_card() {
+    reach_players_turn && play_a_card
+}
+
+reach_flash() {
+    reach_players_turn && play_a_card || return 1
+    for _ in $(seq 300); do
+        a_card_flashes && return 0
+        sleep 0.05
+    done
+    echo "  $moment: no card flashed" >&2
+    return 1
+}
+
+failures=0
+cases=0
+fail() {
+    echo "FAIL: $moment: $*"
+    failures=$((failures + 1))
+}
+
+# Polls for the end; prints the milliseconds it took, or fails after a second.
+expect_end() {
+    since=$1
+    while ! is_gone; do
+        if [ $(($(now_ms) - since)) -gt 1000 ]; then
+            return 1
+        fi
+        sleep 0.01
+    done
+    echo $(($(now_ms) - since))
+}
+
+check_leftovers() {
+    wait "$game_pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status"
+    left=$(ps -e -o sid= | grep -c "^ *$game_pid\$")
+    [ "$left" -eq 0 ] || fail "$left processes of its session are still running"
+    [ -z "$(ls -A "$work/cwd")" ] || fail "files left in its folder: $(ls -A "$work/cwd")"
+    [ -s "$work/output" ] && fail "it printed: $(head -c 300 "$work/output")"
+    game_pid=""
+}
+
+terminate() {
+    sent=$(now_ms)
+    kill -TERM "$game_pid"
+    if took=$(expect_end "$sent"); then
+        echo "  $moment: SIGTERM ended it in ${took} ms"
+    else
+        fail "still running a second after SIGTERM"
+    fi
+}
+
+# The window manager's close of the window in front of the player; with a
+# modal window open the program must stay, and SIGTERM then ends it.
+wm_close() {
+    eval "target=$1"
+    expected=$2
+    # A character that has started talking refuses the close as well.
+    if [ "$expected" != refused ] && window_of_size $TALK >/dev/null; then
+        expected=refused
+        echo "  $moment: a character is talking"
+    fi
+    sent=$(now_ms)
+    # A blocked window may never become the active one: do not wait for ever.
+    timeout 2 xdotool windowactivate --sync "$target" 2>/dev/null
+    xdotool key alt+F4 2>/dev/null
+    if took=$(expect_end "$sent"); then
+        if [ "$expected" = refused ]; then
+            fail "a modal window was open, yet the close ended the program"
+        else
+            echo "  $moment: the window manager's close ended it in ${took} ms"
+        fi
+        return
+    fi
+    if [ "$expected" = refused ]; then
+        echo "  $moment: the close was refused behind the modal window, as designed"
+        terminate
+    else
+        fail "still running a second after the window manager's close"
+    fi
+}
+
+# One moment: how to get there, and how to close.
+run_moment() {
+    moment=$1
+    cases=$((cases + 1))
+    start_game
+    if ! $2; then
+        fail "could not reach the moment"
+        kill -KILL "$game_pid" 2>/dev/null
+        wait "$game_pid" 2>/dev/null
+        game_pid=""
+        return
+    fi
+    [ -n "${3:-}" ] && sleep "$3"
+    case $4 in
+        term) terminate ;;
+        wm) wm_close "$5" "${6:-accepted}" ;;
+    esac
+    check_leftovers
+}
+
+splash() { wait_for $SPLASH >/dev/null && sleep 1; }
+splash_wm() { splash_id=$(wait_for $SPLASH) && sleep 0.5; }
+
+#          moment                                  reach              then  close
+run_moment "splash, SIGTERM"                       splash             ""    term
+run_moment "splash, Alt+F4 ignored"                splash_wm          ""    wm '$splash_id' refused
+run_moment "title, Alt+F4"                         reach_title        ""    wm '$title'
+run_moment "title, SIGTERM"                        reach_title        ""    term
+run_moment "deal's wait, Alt+F4"                   reach_table        ""    wm '$table'
+run_moment "deal's wait, SIGTERM"                  reach_table        0.3   term
+run_moment "deal announcement, Alt+F4 refused"     reach_message      ""    wm '$table' refused
+run_moment "deal announcement, SIGTERM"            reach_message      ""    term
+run_moment "first play +0.25 s, Alt+F4"            reach_play         0.25  wm '$table'
+run_moment "first play +0.25 s, SIGTERM"           reach_play         0.25  term
+run_moment "first play +1 s, Alt+F4"               reach_play         1     wm '$table'
+run_moment "first play +1 s, SIGTERM"              reach_play         1     term
+run_moment "first play +2.5 s, Alt+F4"             reach_play         2.5   wm '$table'
+run_moment "first play +2.5 s, SIGTERM"            reach_play         2.5   term
+run_moment "player's wait, Alt+F4"                 reach_players_turn ""    wm '$table'
+run_moment "player's wait, SIGTERM"                reach_players_turn ""    term
+run_moment "after the player's card, Alt+F4"       reach_players_card ""    wm '$table'
+run_moment "a trick's flash, Alt+F4"               reach_flash        ""    wm '$table'
+run_moment "a trick's flash, SIGTERM"              reach_flash        ""    term
+
+echo "$cases moments, $failures failures"
+[ "$failures" -eq 0 ]

@@ -88,7 +88,7 @@ std::vector<Case> Cases()
     return cases;
 }
 
-void Damage_(const fs::path& file, Damage damage)
+void Spoil(const fs::path& file, Damage damage)
 {
     const std::uintmax_t size = fs::file_size(file);
     switch (damage) {
@@ -269,7 +269,7 @@ TEST_P(HostileData, AWholeMatchPlaysSilentlyWithBlankPictures)
     if (!c.noDataFolder) {
         fs::copy(M_Function::AppDir() + "data", data);
         for (const auto& [file, damage] : c.damaged)
-            Damage_(data / file, damage);
+            Spoil(data / file, damage);
     }
     const std::string folder = data.string() + "/";
 

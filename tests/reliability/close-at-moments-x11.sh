@@ -203,10 +203,13 @@ terminate() {
 wm_close() {
     eval "target=$1"
     expected=$2
-    # A character that has started talking refuses the close as well.
-    if [ "$expected" != refused ] && window_of_size $TALK >/dev/null; then
-        expected=refused
-        echo "  $moment: a character is talking"
+    # A character that has started talking (or a message that came up
+    # early on a slow machine) refuses the close as well.
+    if [ "$expected" != refused ]; then
+        if window_of_size $TALK >/dev/null || window_of_size $MESSAGE >/dev/null; then
+            expected=refused
+            echo "  $moment: a modal window is open"
+        fi
     fi
     sent=$(now_ms)
     # A blocked window may never become the active one: do not wait for ever.

@@ -24,6 +24,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Silent audio for the tests and for the real program they start.
+    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
     g_previousHandler = qInstallMessageHandler(QuietMessages);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

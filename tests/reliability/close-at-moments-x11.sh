@@ -12,16 +12,14 @@
 set -u
 
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-for tool in Xvfb openbox xdotool xset import convert setsid; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
+. "$(dirname "$0")/../../tools/x11-session.sh"
+require_x_tools Xvfb openbox xdotool xset import convert setsid
 
 work=$(mktemp -d)
-helpers=""
 game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-    for pid in $helpers; do kill "$pid" 2>/dev/null; done
+    for pid in $x_pids; do kill "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,43 +31,7 @@ XDG_RUNTIME_DIR=$work/runtime
 SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR SDL_AUDIODRIVER
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-helpers="$!"
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-openbox >/dev/null 2>&1 &
-helpers="$! $helpers"
-sleep 0.5
-xset r off
-
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
-
-# Window sizes of the design: splash, title, table, message, talk.
-SPLASH=97x129
-TITLE=389x245
-TABLE=545x526
-MESSAGE=416x206
-TALK=403x127
-
-window_of_size() {
-    for id in $(xdotool search --onlyvisible --class trevanta 2>/dev/null); do
-        if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$"; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-
-wait_for() {
-    for _ in $(seq 100); do
-        window_of_size "$1" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+start_x_session
 
 # Colours of a few pixels of the table, "RRGGBB" each: the turn frame's left
 # edge beside the player's seat, and the background of each card on the table.

@@ -9,57 +9,32 @@
 set -u
 
 game=$1
-for tool in Xvfb openbox xdotool xset; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
+. "$(dirname "$0")/../../tools/x11-session.sh"
+require_x_tools Xvfb openbox xdotool xset
 
 work=$(mktemp -d)
 pids=""
 cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null; done
+    for pid in $pids $x_pids; do kill "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and tells us which.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids="$!"
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-openbox >/dev/null 2>&1 &
-pids="$! $pids"
-sleep 0.5
-xset r off
+start_x_session
 
 SDL_AUDIODRIVER=dummy "$game" >/dev/null 2>&1 &
 game_pid=$!
 pids="$game_pid $pids"
 
-window_of_size() {
-    for id in $(xdotool search --onlyvisible --class trevanta 2>/dev/null); do
-        if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$"; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
+# Up to 15 s for each window: the splash alone takes 3.
+reach() {
+    wait_for "$1" 300 || { echo "FAIL: no window of size $1" >&2; return 1; }
 }
 
-wait_for() {
-    for _ in $(seq 150); do
-        window_of_size "$1" && return 0
-        sleep 0.1
-    done
-    echo "FAIL: no window of size $1" >&2
-    return 1
-}
-
-title=$(wait_for 389x245) || exit 1
+title=$(reach $TITLE) || exit 1
 xdotool windowactivate --sync "$title" key Return
-table=$(wait_for 545x526) || exit 1
-message=$(wait_for 416x206) || exit 1
+table=$(reach $TABLE) || exit 1
+message=$(reach $MESSAGE) || exit 1
 xdotool windowactivate --sync "$message" key Return
 
 # The trick is under way. While a character speaks the table takes no

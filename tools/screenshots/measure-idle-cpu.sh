@@ -9,27 +9,20 @@ set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$root/build/release/bin/trevanta}
+. "$root/tools/x11-session.sh"
 work=$(mktemp -d)
 pids=""
 cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    for pid in $pids $x_pids; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids="$!"
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
-openbox >/dev/null 2>&1 &
-pids="$! $pids"
-sleep 0.5
-xset r off
+start_x_session
 
 "$game" >/dev/null 2>&1 &
 pid=$!
-pids="$pid $pids"
+pids="$pid"
 
 # Nanoseconds on the processor: the window thread, and all threads together.
 thread_ns() { cut -d' ' -f1 "/proc/$pid/task/$pid/schedstat"; }
@@ -43,21 +36,11 @@ measure() {
         printf "%-34s window thread %6.3f%%   whole process %6.3f%% of one core\n", what, t / 1e8, p / 1e8 }'
 }
 
-window_of_size() {
-    for id in $(xdotool search --onlyvisible --class trevanta 2>/dev/null); do
-        if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$"; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
-
 sleep 5
 measure "title waiting"
-xdotool windowactivate --sync "$(window_of_size 389x245)" key Return
+xdotool windowactivate --sync "$(window_of_size $TITLE)" key Return
 sleep 2.5
-message=$(window_of_size 416x206)
+message=$(window_of_size $MESSAGE)
 measure "deal announcement open"
 xdotool windowactivate --sync "$message" key Return
 # At most three characters play before the player's turn comes.

@@ -1,6 +1,7 @@
 // A scripted player for whole matches in-process, with the game's clock run
 // fast, and a look at every moment of the match from inside the waits: the
-// hostile-data and the closing tests are built on it.
+// match tests of the windows and the hostile-data and closing tests of the
+// reliability suite are built on it.
 #pragma once
 
 #include "Game.h"
@@ -97,6 +98,9 @@ public:
     // Returns false to hold back the player's action at this look.
     std::function<bool(Showing, QWidget*)> onLook;
 
+    // The key that starts a match from the title (the start button has the focus).
+    Qt::Key startKey = Qt::Key_Return;
+
     int titles = 0;
     int messages = 0; // messages confirmed so far
     int talks = 0;    // talk windows seen so far
@@ -139,7 +143,7 @@ private:
             if (!Look(Showing::Title, title))
                 return;
             ++titles;
-            PressKey(title, Qt::Key_Return);
+            PressKey(title, startKey);
             return;
         }
         frmMain* table = game_.Table().Main();

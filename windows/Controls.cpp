@@ -263,4 +263,14 @@ void HandList::mousePressEvent(QMouseEvent* event)
         Report();
 }
 
+QItemSelectionModel::SelectionFlags HandList::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QListWidget::selectionCommand(index, event);
+    // Left to itself the list lets Ctrl take the selected card away again,
+    // which would leave the play button lit with nothing chosen.
+    if (flags & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+        return QItemSelectionModel::NoUpdate;
+    return flags;
+}
+
 } // namespace trevanta

@@ -84,7 +84,8 @@ private:
 // A single-selection list that reports every selection the player makes
 // (mouse press, drag or keyboard) and every press on an item, but not the
 // changes the program makes itself. A press below the last item keeps the
-// current selection, as a list box does.
+// current selection, and so do Ctrl+click and Ctrl+Space on the selected
+// item: a list box of this kind never loses its selection by the player's hand.
 class HandList : public QListWidget {
 public:
     explicit HandList(QWidget* parent);
@@ -98,6 +99,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override;
 
 private:
     void Report();

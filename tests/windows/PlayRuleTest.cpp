@@ -70,6 +70,17 @@ TEST_F(PlayRule, EachSelectionIsJudgedAndARefusedCardDisablesTheButton)
     ClickAt(List()->viewport(), QPoint(10, List()->viewport()->height() - 3));
     EXPECT_EQ(List()->SelectedIndex(), 0);
     EXPECT_TRUE(Button()->isEnabled());
+
+    // Ctrl does not take the selected card away, by mouse or by Space.
+    QWidget* top = Form();
+    const QPoint first = List()->viewport()->mapTo(top, List()->visualItemRect(List()->item(0)).center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::ControlModifier, first);
+    EXPECT_EQ(List()->SelectedIndex(), 0);
+    EXPECT_TRUE(Button()->isEnabled());
+    List()->setFocus();
+    QTest::keyClick(List(), Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(List()->SelectedIndex(), 0);
+    EXPECT_TRUE(Button()->isEnabled());
 }
 
 TEST_F(PlayRule, ClicksWhileAnotherSeatPlaysDoNothing)
@@ -121,6 +132,9 @@ TEST_F(PlayRule, TheTableTakesNoInputWhileAMessageIsOpen)
             Click(Button());
             EXPECT_EQ(game.State().SelectedIndex, -1);
             EXPECT_TRUE(Button()->isEnabled());
+            // Transient for the table, so a compositor that places windows
+            // itself still puts it over the table.
+            EXPECT_EQ(window->windowHandle()->transientParent(), Form()->windowHandle());
             checked = true;
             Click(static_cast<frmMsg*>(window)->Command1);
         });

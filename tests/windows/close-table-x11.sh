@@ -2,7 +2,8 @@
 # The real program on a virtual X screen with a window manager: start a
 # match from the title, confirm the deal, then close the table window the
 # way a player does (Alt+F4 to the window manager) while the trick is being
-# played. The program must end by itself with status 0.
+# played. The program must end by itself with status 0. On the way the title
+# and table windows must open in the middle of the screen frame and all.
 #
 #   close-table-x11.sh path/to/trevanta
 # Exit status 77 (skipped) when the X tools are not installed.
@@ -10,7 +11,7 @@ set -u
 
 game=$1
 . "$(dirname "$0")/../../tools/x11-session.sh"
-require_x_tools Xvfb openbox xdotool xset
+require_x_tools Xvfb openbox xdotool xset xwininfo xprop
 
 work=$(mktemp -d)
 pids=""
@@ -31,9 +32,26 @@ reach() {
     wait_for "$1" 300 || { echo "FAIL: no window of size $1" >&2; return 1; }
 }
 
+# The window manager's frame goes in too: twice the distance between the
+# frame's centre and the screen's (1024x768) may be 1 pixel for rounding.
+frame_centred() {
+    set -- "$1" $(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left [XY]: *//p; s/.*\(Width\|Height\): *//p') \
+        $(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    [ $# -eq 9 ] || { echo "FAIL: no frame extents for window $1" >&2; return 1; }
+    # $2 $3: client position; $4 $5: client size; $6..$9: left, right, top, bottom.
+    dx=$((2 * ($2 - $6) + $6 + $4 + $7 - 1024))
+    dy=$((2 * ($3 - $8) + $8 + $5 + $9 - 768))
+    if [ "${dx#-}" -gt 1 ] || [ "${dy#-}" -gt 1 ]; then
+        echo "FAIL: window $1 is off centre by $dx/2, $dy/2 pixels" >&2
+        return 1
+    fi
+}
+
 title=$(reach $TITLE) || exit 1
+frame_centred "$title" || exit 1
 xdotool windowactivate --sync "$title" key Return
 table=$(reach $TABLE) || exit 1
+frame_centred "$table" || exit 1
 message=$(reach $MESSAGE) || exit 1
 xdotool windowactivate --sync "$message" key Return
 

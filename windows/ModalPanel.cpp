@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +52,14 @@ void KeepOffTaskbar([[maybe_unused]] QWidget* window)
 }
 
 } // namespace
+
+void ModalPanel::KeepOver(QWidget* owner)
+{
+    if (owner == nullptr || owner->windowHandle() == nullptr)
+        return;
+    winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
+}
 
 void ModalPanel::ShowModal()
 {

@@ -11,6 +11,9 @@ class ModalPanel : public QDialog {
 public:
     explicit ModalPanel(QWidget* parent = nullptr);
 
+    // Makes the window transient for `owner`, so that window managers and
+    // Wayland compositors, which place windows themselves, keep it over that one.
+    void KeepOver(QWidget* owner);
     // Shows the window and returns once the program has closed it.
     void ShowModal();
     // The program's own close, which ends the modal showing.

@@ -53,6 +53,26 @@ void WatchTerminationSignals()
         ::sigaction(sig, &action, nullptr);
 }
 
+bool ShouldPreferX11(bool platformChosen, const QByteArray& waylandDisplay, const QByteArray& sessionType,
+                     const QByteArray& display)
+{
+    const bool wayland = !waylandDisplay.isEmpty() || sessionType == "wayland";
+    return !platformChosen && wayland && !display.isEmpty();
+}
+
+void PreferX11OnWayland(int argc, char* argv[])
+{
+    bool chosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    for (int i = 1; i < argc && !chosen; ++i) {
+        const QByteArray argument(argv[i]);
+        chosen = argument == "-platform" || argument == "--platform";
+    }
+    if (ShouldPreferX11(chosen, qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_SESSION_TYPE"), qgetenv("DISPLAY"))) {
+        // Should the X server not answer after all, Wayland still carries the game.
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    }
+}
+
 bool SingleInstance::Claim()
 {
     // An abstract socket: no file is left behind, and the system releases it

@@ -5,6 +5,7 @@
 
 #include "Ports.h"
 
+#include <QByteArray>
 #include <QLocalServer>
 
 #include <cstdint>
@@ -18,6 +19,14 @@ namespace trevanta {
 // SIGTERM, SIGINT and SIGHUP end the program as a close of its window does,
 // once the window thread next handles events.
 void WatchTerminationSignals();
+
+// On a Wayland desktop that also offers X11 (XWayland) the game asks Qt for
+// X11, where its windows open where they were designed to; without XWayland,
+// or when the user has chosen a platform (QT_QPA_PLATFORM or -platform), Qt
+// chooses as usual. Call before the application object is made.
+void PreferX11OnWayland(int argc, char* argv[]);
+bool ShouldPreferX11(bool platformChosen, const QByteArray& waylandDisplay, const QByteArray& sessionType,
+                     const QByteArray& display);
 
 // Held for the whole run: true when this is the only running copy of the
 // game for this user. The claim vanishes with the process, however it ends.

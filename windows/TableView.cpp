@@ -176,6 +176,7 @@ void TableView::ShowMessageWindow(const std::string& text)
 {
     frmMsg window;
     window.lblMsg->SetCaption(Q(text));
+    window.KeepOver(main_.get());
     CentreOverActive(&window, main_.get());
     if (onModalShown)
         onModalShown(&window);
@@ -188,6 +189,7 @@ void TableView::ShowTalkWindow(const std::string& picturePath, const std::string
     window.picPlayer->LoadPicture(Q(picturePath));
     window.picPlayer->setAccessibleName(SpeakerOf(picturePath));
     window.lblMsg->SetCaption(Q(text));
+    window.KeepOver(main_.get());
     CentreOverActive(&window, main_.get());
     if (onModalShown)
         onModalShown(&window);

@@ -8,6 +8,7 @@
 
 int main(int argc, char* argv[])
 {
+    trevanta::PreferX11OnWayland(argc, argv);
     QApplication app(argc, argv);
     // The game decides when it ends; a hidden title window between two
     // matches is not the end of it.

@@ -119,3 +119,27 @@ TEST(Title, TheStartButtonClosesTheWindowAndTheProgramGoesOn)
     EXPECT_EQ(titleWait, 0);
     EXPECT_FALSE(title.isVisible());
 }
+
+TEST(Platform, X11IsPreferredOnWaylandOnlyWithXWaylandAndNoChoiceMadeByTheUser)
+{
+    struct Case {
+        bool chosen;
+        const char* waylandDisplay;
+        const char* sessionType;
+        const char* display;
+        bool x11;
+    };
+    const Case cases[] = {
+        {false, "wayland-0", "wayland", ":0", true},
+        {false, "wayland-0", "", ":1", true},
+        {false, "", "wayland", ":0", true},
+        {false, "wayland-0", "wayland", "", false}, // no XWayland: native Wayland
+        {true, "wayland-0", "wayland", ":0", false}, // the user's choice stands
+        {false, "", "x11", ":0", false},             // a plain X11 session needs nothing
+        {false, "", "", "", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShouldPreferX11(c.chosen, c.waylandDisplay, c.sessionType, c.display), c.x11)
+            << c.chosen << " '" << c.waylandDisplay << "' '" << c.sessionType << "' '" << c.display << "'";
+    }
+}

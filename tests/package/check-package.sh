@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian package from a finished build tree and checks what a
 # player would get: files and permissions, dependencies, the desktop entry and
-# AppStream data, and a relocated `cmake --install` that still reaches its data.
+# AppStream data, what Debian's own checker (lintian) says, and a relocated
+# `cmake --install` that still reaches its data.
 set -eu
 build=$1
 src=$2
@@ -24,7 +25,10 @@ done
 dpkg-deb -c "$deb" >"$work/contents"
 expect() { grep -E -q "$1" "$work/contents" || fail "package lacks $1"; }
 expect '^-rwxr-xr-x root/root .* \./usr/lib/trevanta/trevanta$'
-expect '^lrwxrwxrwx root/root .* \./usr/bin/trevanta -> \.\./lib/trevanta/trevanta$'
+expect '^lrwxrwxrwx root/root .* \./usr/games/trevanta -> \.\./lib/trevanta/trevanta$'
+expect '^-rw-r--r-- root/root .* \./usr/share/man/man6/trevanta\.6\.gz$'
+expect '^-rw-r--r-- root/root .* \./usr/share/doc/trevanta/copyright$'
+expect '^-rw-r--r-- root/root .* \./usr/share/doc/trevanta/changelog\.gz$'
 for f in lisia.jpg zolta.jpg tokimaru.jpg player.jpg pi003.wav pi004.wav bgm.mid; do
     expect "^-rw-r--r-- root/root .* \./usr/lib/trevanta/data/$f\$"
 done
@@ -40,13 +44,20 @@ dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/jp.kalverin.trevanta.desktop" || fail "desktop file"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/jp.kalverin.trevanta.metainfo.xml" \
     >"$work/as.log" 2>&1 || { cat "$work/as.log" >&2; fail "metainfo"; }
-[ -x "$(readlink -f "$work/root/usr/bin/trevanta")" ] || fail "bin/trevanta does not reach the program"
+[ -x "$(readlink -f "$work/root/usr/games/trevanta")" ] || fail "games/trevanta does not reach the program"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' \
+    "$work/root/usr/share/doc/trevanta/copyright" || fail "copyright file is not machine-readable"
+
+# Debian's checker: any error or warning fails. Justified informational and
+# pedantic tags are overridden in packaging/lintian-overrides, each with its reason.
+lintian --fail-on error,warning --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1 \
+    || { cat "$work/lintian.log" >&2; fail "lintian"; }
 
 # Relocated install under DESTDIR with an awkward prefix.
 prefix="/opt/トレ ヴァンタ"
 DESTDIR="$work/dest" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
     || { cat "$work/install.log" >&2; fail "cmake --install"; }
-real=$(readlink -f "$work/dest$prefix/bin/trevanta")
+real=$(readlink -f "$work/dest$prefix/games/trevanta")
 [ "$real" = "$work/dest$prefix/lib/trevanta/trevanta" ] || fail "symlink reaches $real"
 for f in lisia.jpg pi003.wav bgm.mid; do
     [ -s "$(dirname "$real")/data/$f" ] || fail "data/$f missing beside the installed program"

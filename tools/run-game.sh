@@ -4,5 +4,6 @@ set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
+# Only the program and what it needs (its data files); the test command builds the rest.
+cmake --build --preset release --target trevanta
 exec build/release/bin/trevanta

@@ -21,6 +21,9 @@ for d in libqt6widgets6 libsdl2-mixer-2.0-0 libc6 fonts-ipafont-mincho fonts-ipa
     echo "$depends" | grep -q "$d" || fail "Depends lacks $d: $depends"
 done
 
+# A Wayland desktop without XWayland needs Qt's Wayland plugin.
+dpkg-deb -f "$deb" Recommends | grep -q qt6-wayland || fail "Recommends lacks qt6-wayland"
+
 # Contents and permissions.
 dpkg-deb -c "$deb" >"$work/contents"
 expect() { grep -E -q "$1" "$work/contents" || fail "package lacks $1"; }

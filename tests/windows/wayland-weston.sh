@@ -1,21 +1,21 @@
 #!/bin/sh
-# The real program on a Wayland desktop without XWayland: a headless weston
-# with a plain black background. Screenshots must show the splash and then
-# the title window, and SIGTERM must end the program with status 0.
+# The real program on a Wayland desktop: a headless weston with a plain black
+# background. Without XWayland, screenshots must show the splash and then the
+# title window, and SIGTERM must end the program with status 0. With an X
+# display beside it (as XWayland gives), the game must open on X11 instead.
 #
 #   wayland-weston.sh path/to/trevanta
-# Exit status 77 (skipped) when weston or ImageMagick is not installed.
+# Exit status 77 (skipped) when weston, ImageMagick or the X tools are missing.
 set -u
 
 game=$1
-for tool in weston weston-screenshooter convert; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
-done
+. "$(dirname "$0")/../../tools/x11-session.sh"
+require_x_tools weston weston-screenshooter convert Xvfb openbox xdotool xset
 
 work=$(mktemp -d)
 pids=""
 cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null; done
+    for pid in $pids $x_pids; do kill "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -73,17 +73,30 @@ if [ "$seen" != title ]; then
     exit 1
 fi
 
-kill -TERM "$game_pid"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$game_pid" 2>/dev/null; then
-    echo "FAIL: the program is still running after SIGTERM"
-    exit 1
-fi
-wait "$game_pid"
-status=$?
-pids=$(echo "$pids" | sed "s/$game_pid//")
-[ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; exit 1; }
+ends_with_status_zero_on_sigterm() {
+    kill -TERM "$game_pid"
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$game_pid" 2>/dev/null; then
+        echo "FAIL: the program is still running after SIGTERM"
+        exit 1
+    fi
+    wait "$game_pid"
+    status=$?
+    pids=$(echo "$pids" | sed "s/$game_pid//")
+    [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status"; exit 1; }
+}
+ends_with_status_zero_on_sigterm
 echo "splash, then title under Wayland; SIGTERM ended the program with status 0"
+
+# Now with an X display as well, in a Wayland session.
+start_x_session
+XDG_SESSION_TYPE=wayland SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
+game_pid=$!
+pids="$game_pid $pids"
+wait_for $TITLE 300 >/dev/null || { cat "$work/game.log"; echo "FAIL: no title window on the X display"; exit 1; }
+[ "$(screen)" = none ] || { echo "FAIL: the game also drew on the Wayland display"; exit 1; }
+ends_with_status_zero_on_sigterm
+echo "with an X display beside Wayland the game opened on X11"

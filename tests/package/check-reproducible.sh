@@ -28,6 +28,13 @@ else
 fi
 
 a=$(ls "$work"/one/trevanta_*.deb) && b=$(ls "$work"/second-build/trevanta_*.deb) || fail "no package"
+# Neither the build folder nor the source folder may show up in what is shipped.
+dpkg-deb -x "$a" "$work/shipped"
+for folder in "$work/one" "$(cd "$src" && pwd)"; do
+    found=$(grep -rlF "$folder" "$work/shipped")
+    [ -z "$found" ] || fail "the path $folder is inside: $found"
+done
+
 if cmp -s "$a" "$b"; then
     echo "the two packages are identical: $(basename "$a") $(sha256sum <"$a" | cut -c1-16)"
     exit 0

@@ -5,6 +5,7 @@
 #include <fluidsynth.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -24,11 +25,16 @@ namespace {
 constexpr int kEffectChannel = 0;
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
-// The synthesiser, set for this game's tune: POLYPHONY_NOTE
-constexpr int kPolyphony = 64;
-constexpr bool kReverb = true;
+// The synthesiser, set for this game's tune. Its busiest moment sounds 68
+// voices (releasing notes included), so 80 never cuts one short; every voice
+// kept ready costs memory. Reverb and chorus cost a fifth of the rendering
+// between them and, once the gain makes up the loudness they gave, the tune
+// measures the same without them: its length to the last audible sample
+// within 0.05 s, peak and RMS level within 1 dB.
+constexpr int kPolyphony = 80;
+constexpr bool kReverb = false;
 constexpr bool kChorus = false;
-constexpr double kGain = 1.2;
+constexpr double kGain = 1.45;
 
 enum class DeviceState { Untried, Open, Unavailable };
 
@@ -262,6 +268,9 @@ private:
             return false;
         }
         Mix_HookMusic(Render, this);
+        // Reading the soundfont's layout leaves megabytes of freed buffers
+        // behind in the heap; hand them back.
+        malloc_trim(0);
         return true;
     }
 

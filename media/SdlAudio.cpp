@@ -26,15 +26,17 @@ constexpr int kEffectChannel = 0;
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 
 // The synthesiser, set for this game's tune. Its busiest moment sounds 68
-// voices (releasing notes included), so 80 never cuts one short; every voice
-// kept ready costs memory. Reverb and chorus cost a fifth of the rendering
-// between them and, once the gain makes up the loudness they gave, the tune
-// measures the same without them: its length to the last audible sample
-// within 0.05 s, peak and RMS level within 1 dB.
+// voices (releasing notes included), so 80 never cuts one short, and fewer
+// voices kept ready take less memory. Reverb and chorus cost about a fifth of
+// the rendering, four-point interpolation about another tenth over linear;
+// without them, and with the gain making up the loudness they gave, the tune
+// measures the same: its length to the last audible sample within 0.05 s,
+// peak and RMS level within 1 dB, nothing clipped.
 constexpr int kPolyphony = 80;
 constexpr bool kReverb = false;
 constexpr bool kChorus = false;
 constexpr double kGain = 1.45;
+constexpr int kInterpolation = FLUID_INTERP_LINEAR;
 
 enum class DeviceState { Untried, Open, Unavailable };
 
@@ -145,6 +147,8 @@ public:
         }
         std::lock_guard<std::mutex> guard(lock_);
         DropPlayer();
+        // Every reset puts the channels back to FluidSynth's own interpolation.
+        fluid_synth_set_interp_method(synth_, -1, kInterpolation);
         player_ = new_fluid_player(synth_);
         if (player_ == nullptr) {
             return false;

@@ -1,8 +1,9 @@
 // libFuzzer targets: the game reads its pictures (JPEG through Qt's image
 // readers), its effects (our chunk check, then SDL_mixer's WAV reader) and its
 // tune (FluidSynth's own MIDI file reader, then its player on a synthesiser
-// with the soundfont) from files a player can replace. Whatever the bytes, loading must not crash, hang or
-// corrupt memory, nor ask for memory out of all proportion to the file.
+// with the soundfont) from files a player can replace. Whatever the bytes,
+// loading must not crash, hang or corrupt memory, nor ask for memory out of
+// all proportion to the file.
 #include <QCoreApplication>
 #include <QImage>
 

@@ -27,13 +27,16 @@ bool WaveChunksFit(std::string_view bytes)
         const std::string_view id = bytes.substr(at, 4);
         const std::uint64_t length = ReadLe32(bytes, at + 4);
         const std::uint64_t end = at + 8 + length;
+        if (id == "data") {
+            // SDL plays the samples that are there when the data chunk
+            // claims a little more than the file holds.
+            return haveFormat && end <= bytes.size() + kDataShortfallBytes;
+        }
         if (end > bytes.size()) {
             return false;
         }
         if (id == "fmt ") {
             haveFormat = true;
-        } else if (id == "data") {
-            return haveFormat;
         }
         at = static_cast<std::size_t>(end + (length & 1u)); // chunks are padded to even sizes
     }

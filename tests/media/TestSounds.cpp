@@ -43,7 +43,7 @@ void Save(const std::string& path, const std::vector<char>& bytes)
 
 } // namespace
 
-void WriteToneWav(const std::string& path, int ms)
+void WriteToneWav(const std::string& path, int ms, std::uint32_t missingBytes)
 {
     constexpr std::uint32_t rate = 22050;
     const auto samples = static_cast<std::uint32_t>(rate * static_cast<std::uint32_t>(ms) / 1000);
@@ -59,7 +59,7 @@ void WriteToneWav(const std::string& path, int ms)
     Put16(out, 2);
     Put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
-    Put32(out, samples * 2);
+    Put32(out, samples * 2 + missingBytes);
     for (std::uint32_t i = 0; i < samples; ++i) {
         const double t = static_cast<double>(i) / rate;
         const auto value = static_cast<std::int16_t>(12000.0 * std::sin(2.0 * 3.14159265358979 * 440.0 * t));
@@ -68,7 +68,7 @@ void WriteToneWav(const std::string& path, int ms)
     Save(path, out);
 }
 
-void WriteOneNoteMidi(const std::string& path, int ms)
+void WriteOneNoteMidi(const std::string& path, int ms, bool runningStatusAfterMeta)
 {
     // 480 ticks to the quarter note at the default 120 beats a minute: one
     // tick is about 1.04 ms.
@@ -77,8 +77,15 @@ void WriteOneNoteMidi(const std::string& path, int ms)
     track.insert(track.end(), {'\xC0', '\x00'}); // piano
     PutVarLen(track, 0);
     track.insert(track.end(), {'\x90', '\x3C', '\x64'}); // middle C on
-    PutVarLen(track, static_cast<std::uint32_t>(ms) * 480 / 500);
-    track.insert(track.end(), {'\x80', '\x3C', '\x40'}); // off
+    if (runningStatusAfterMeta) {
+        PutVarLen(track, 0);
+        track.insert(track.end(), {'\xFF', '\x01', '\x01', 'C'}); // text
+        PutVarLen(track, static_cast<std::uint32_t>(ms) * 480 / 500);
+        track.insert(track.end(), {'\x3C', '\x00'}); // off, as note on at velocity 0
+    } else {
+        PutVarLen(track, static_cast<std::uint32_t>(ms) * 480 / 500);
+        track.insert(track.end(), {'\x80', '\x3C', '\x40'}); // off
+    }
     PutVarLen(track, 0);
     track.insert(track.end(), {'\xFF', '\x2F', '\x00'}); // end of track
 

@@ -89,24 +89,35 @@ protected:
     std::string output_;
 };
 
-TEST_F(DiskAudio, EffectSounds)
+// Odd but playable files sound like any other.
+struct PlayableCase {
+    std::uint32_t missingWaveBytes;   // the data chunk claims this much more than is there
+    bool runningStatusAfterMeta;      // in the tune
+};
+
+class PlayableFiles : public DiskAudio, public testing::WithParamInterface<PlayableCase> {};
+
+TEST_P(PlayableFiles, EffectSounds)
 {
-    media_test::WriteToneWav(data_ + "pi003.wav", 200);
+    media_test::WriteToneWav(data_ + "pi003.wav", 200, GetParam().missingWaveBytes);
     M_Function::PlayWave(data_ + "/pi003.wav", 1);
     M_Function::Wait(300);
     const std::vector<std::int16_t> samples = Rendered();
     EXPECT_GT(Peak(samples, 0, 300), 2000);
 }
 
-TEST_F(DiskAudio, TuneSoundsAndIsReportedPlaying)
+TEST_P(PlayableFiles, TuneSoundsAndIsReportedPlaying)
 {
-    media_test::WriteOneNoteMidi(data_ + "bgm.mid", 400);
+    media_test::WriteOneNoteMidi(data_ + "bgm.mid", 400, GetParam().runningStatusAfterMeta);
     M_Function::PlayMidi(data_ + "/bgm.mid");
     EXPECT_EQ(Mode(), "playing");
     M_Function::Wait(300);
     const std::vector<std::int16_t> samples = Rendered();
     EXPECT_GT(Peak(samples, 0, 300), 500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, PlayableFiles,
+                         testing::Values(PlayableCase{0, false}, PlayableCase{6, true}));
 
 // At its end the tune reports stopped; the next timer tick plays it again.
 TEST_F(DiskAudio, TimerRestartsTheTuneAfterItsEnd)

@@ -43,6 +43,12 @@ TEST(WaveChunksFit, AcceptsOnlyFilesWhoseChunksLieInside)
     const WaveCase cases[] = {
         {"plain file", Riff(Chunk("fmt ", kFormat) + Chunk("data", samples)), true},
         {"odd chunk padded before data", Riff(Chunk("fmt ", kFormat) + Chunk("LIST", "abc") + Chunk("data", samples)), true},
+        // The file cut a little short: the samples there still play.
+        {"data claims 6 bytes more than the file holds", Riff(Chunk("fmt ", kFormat) + Chunk("data", samples, 206)), true},
+        {"data claims 4 KiB more", Riff(Chunk("fmt ", kFormat) + Chunk("data", samples, 200 + 4096)), true},
+        {"data claims 4 KiB and a byte more", Riff(Chunk("fmt ", kFormat) + Chunk("data", samples, 200 + 4097)), false},
+        {"data declares 1 MB after 200 bytes", Riff(Chunk("fmt ", kFormat) + Chunk("data", samples, 1u << 20)), false},
+        {"over the size cap", Riff(Chunk("fmt ", kFormat) + Chunk("data", std::string(M_Function::kMaxMediaFileBytes, '\x10'))), false},
         {"data declares 2.4 GB", Riff(Chunk("fmt ", kFormat) + Chunk("data", samples, 0x92929292u)), false},
         {"data declares 4 GB", Riff(Chunk("fmt ", kFormat) + Chunk("data", samples, 0xffffffffu)), false},
         {"format chunk runs past the end", Riff(Chunk("fmt ", kFormat, 0x7fffffffu)), false},

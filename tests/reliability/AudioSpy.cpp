@@ -1,5 +1,7 @@
 #include "AudioSpy.h"
 
+#include <fluidsynth.h>
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,16 +39,14 @@ void WatchAudioShutdown()
 
 extern "C" {
 
-int Mix_PlayingMusic(void);
-
-int Mix_HaltMusic(void)
+void delete_fluid_player(fluid_player_t* player)
 {
-    static const auto real = Real<int (*)()>("Mix_HaltMusic");
-    if (g_watching && Mix_PlayingMusic() != 0) {
+    static const auto real = Real<void (*)(fluid_player_t*)>("delete_fluid_player");
+    if (g_watching && player != nullptr && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING) {
         static const char line[] = "audio: music halted while playing\n";
         Note(line, sizeof line - 1);
     }
-    return real();
+    real(player);
 }
 
 void Mix_CloseAudio(void)

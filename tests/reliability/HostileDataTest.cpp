@@ -204,6 +204,12 @@ struct Observed {
     int rounds = 0;
 };
 
+// The tune as the game's own music timer sees it.
+bool TunePlaying()
+{
+    return M_Function::Testing::SendMusicCommand("status midifile mode").reply == "playing";
+}
+
 Observed PlayOneMatch(const std::string& dataFolder, int complaintFd)
 {
     Observed seen;
@@ -216,7 +222,7 @@ Observed PlayOneMatch(const std::string& dataFolder, int complaintFd)
     player.complaintFd = complaintFd;
     player.onLook = [&](Showing showing, QWidget* window) {
         seen.effectSounded |= Mix_Playing(0) != 0;
-        seen.musicSounded |= Mix_PlayingMusic() != 0;
+        seen.musicSounded |= TunePlaying();
         if (showing == Showing::Table && seen.seatPicture.empty()) {
             auto* table = static_cast<frmMain*>(window);
             for (int seat = 0; seat < 4; ++seat)
@@ -247,7 +253,7 @@ bool EffectSounds(const std::string& path)
 bool TuneSounds(const std::string& path)
 {
     M_Function::PlayMidi(path);
-    const bool sounding = Mix_PlayingMusic() != 0;
+    const bool sounding = TunePlaying();
     M_Function::PlayMidi("");
     return sounding;
 }

@@ -12,6 +12,7 @@ fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 xvfb xauth xdotool openbox x11-xserver-utils x11-utils time imagemagick
 desktop-file-utils appstream dpkg-dev
+emscripten
 chromium nodejs npm python3-fonttools python3-brotli
 "
 

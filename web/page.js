@@ -159,6 +159,7 @@
   }
 
   // ---- building the windows ----------------------------------------------------
+  const preloaded = new Map(); // window background pictures, by address
   const forms = new Map(); // name -> { win, client, serial, design, shown, modal, controls }
   let stage = null;
   let overlay = null;
@@ -271,11 +272,15 @@
     client.style.height = `${px(design.size[1])}px`;
     client.style.backgroundColor = css(design.back);
     if (design.picture) {
+      // Fetched and decoded while the program itself was loading, so that
+      // the window's first frame already has it.
+      const ready = preloaded.get(design.picture);
       const picture = new Image();
       picture.className = 'form-picture';
       picture.alt = '';
       picture.src = design.picture;
-      picture.decode().then(() => client.prepend(picture)).catch(() => {});
+      if (ready && ready.complete && ready.naturalWidth > 0) client.prepend(picture);
+      else picture.decode().then(() => client.prepend(picture)).catch(() => {});
     }
     for (const c of design.controls()) {
       const el = buildControl(form, c);
@@ -611,6 +616,13 @@
   // ---- start -----------------------------------------------------------------------
   function startGame() {
     stage = document.getElementById('stage');
+    for (const design of Object.values(FORMS)) {
+      if (!design.picture) continue;
+      const picture = new Image();
+      picture.src = design.picture;
+      picture.decode().catch(() => {});
+      preloaded.set(design.picture, picture);
+    }
     // The fonts are small; asking for them now has them ready by the title.
     if (document.fonts && document.fonts.load) {
       for (const face of [MINCHO, PMINCHO, PGOTHIC, TIMES]) {

@@ -61,6 +61,26 @@ export const PLAY_BUTTON = '[data-form="frmMain"] [data-control="cmdOutput"]';
 export const CONFIRM_BUTTON = '[data-form="frmMsg"] button';
 export const START_BUTTON = '[data-form="frmTitle"] [data-control="cmdStart"]';
 
+// Clicks a card and waits until the game has handled the click: the page
+// queues input for the game, which selects the item and runs the play rule in
+// one go.
+export async function clickCard(page, i) {
+  await page.click(option(i));
+  await until(page, (n) => {
+    const items = document.querySelectorAll('[data-form="frmMain"] [data-control="lstTefuda"] [role="option"]');
+    return items[n] && items[n].getAttribute('aria-selected') === 'true';
+  }, i);
+}
+
+// Confirms the message window with Return and waits until it has gone. A
+// second message can follow at once in a window of its own, so "gone" means
+// this window element is no longer there.
+export async function confirmMessage(page) {
+  await page.$eval('[data-form="frmMsg"]', (el) => { el.dataset.confirmed = 'yes'; });
+  await page.keyboard.press('Enter');
+  await until(page, () => !document.querySelector('[data-form="frmMsg"][data-confirmed]'));
+}
+
 export function waitForForm(page, name, timeout) {
   return until(page, (n) => !!document.querySelector(`[data-form="${n}"]`), name, timeout);
 }
@@ -73,9 +93,15 @@ export async function nextWait(page, timeout = 30000) {
     if (document.querySelector('[data-form="frmMsg"]')) return 'message';
     if (document.querySelector('[data-form="frmTalkMsg"]')) return null;
     if (document.querySelector('[data-form="frmTitle"]')) return 'title';
-    const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-    const list = document.querySelector('[data-form="frmMain"] [data-control="lstTefuda"]');
-    if (phase && phase.textContent === turn && list && list.querySelector('[role="option"]')) return 'turn';
+    // The game waits for the player's card while the turn line names the
+    // player and the player's place on the table is still empty (the card
+    // stays there until the next trick starts).
+    const main = document.querySelector('[data-form="frmMain"]');
+    const phase = main && main.querySelector('[data-control="lblPhase"]');
+    const list = main && main.querySelector('[data-control="lstTefuda"]');
+    const mine = main && main.querySelector('[data-control="lblBafuda"][data-index="3"]');
+    const onTable = mine && mine.getClientRects().length > 0 && getComputedStyle(mine).visibility !== 'hidden';
+    if (phase && phase.textContent === turn && !onTable && list && list.querySelector('[role="option"]')) return 'turn';
     return null;
   }, HUMAN_TURN, timeout);
   return handle.jsonValue();
@@ -93,7 +119,7 @@ export async function playTurn(page, { everyCard = false } = {}) {
     ? before.hand.map((_, i) => i)
     : [ok.indexOf(false)].filter((i) => i >= 0);
   for (const i of tries) {
-    await page.click(option(i));
+    await clickCard(page, i);
     const now = await look(page);
     if (now.selected !== i) problems.push(`clicking ${before.hand[i]} did not select it`);
     if (now.playEnabled !== ok[i]) {
@@ -102,15 +128,15 @@ export async function playTurn(page, { everyCard = false } = {}) {
     }
   }
   const choice = ok.indexOf(true);
-  await page.click(option(choice));
+  await clickCard(page, choice);
   const ready = await look(page);
   if (!ready.playEnabled) problems.push(`the button stayed off for ${before.hand[choice]}`);
   await page.click(PLAY_BUTTON);
-  // The turn is over once the line names someone else or a window takes over.
-  await until(page, (turn) => {
-    const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-    return !phase || phase.textContent !== turn;
-  }, HUMAN_TURN);
+  // The card has gone once the hand is one card shorter (or the table closed).
+  await until(page, (size) => {
+    const list = document.querySelector('[data-form="frmMain"] [data-control="lstTefuda"]');
+    return !list || list.querySelectorAll('[role="option"]').length < size;
+  }, before.hand.length);
   return { card: before.hand[choice], problems };
 }
 
@@ -127,8 +153,7 @@ export async function playMatch(page, { everyCardRounds = 0 } = {}) {
     if (state === 'message') {
       const text = await page.$eval('[data-form="frmMsg"] [data-control="lblMsg"]', (el) => el.textContent);
       story.messages.push(text);
-      await page.keyboard.press('Enter');
-      await until(page, () => !document.querySelector('[data-form="frmMsg"]'));
+      await confirmMessage(page);
       continue;
     }
     const hand = (await look(page)).hand.length;

@@ -16,7 +16,9 @@ function endedView() {
     .filter((el) => !ended || !el.contains(ended));
   return {
     forms: document.querySelectorAll('[data-form]').length,
-    ended: document.querySelector('#ended')?.innerText.trim() ?? null,
+    // The line, without the link under it.
+    ended: ended ? [...ended.childNodes].filter((n) => !(n.nodeType === 1 && n.matches('a#restart')))
+      .map((n) => n.innerText ?? n.textContent).join('').trim() : null,
     restart: !!document.querySelector('#ended a#restart'),
     outside: visible.filter((el) => !el.closest('#ended')).map((el) => el.tagName),
     calls: (window.TREVANTA_TEST?.audioLog ?? []).map((e) => e.call),

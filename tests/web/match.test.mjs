@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
-import { look, playMatch, waitForForm, START_BUTTON } from './game.mjs';
+import { look, playMatch, waitForForm, START_BUTTON, confirmMessage } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const clean = (url) => String(url).replace(/\/+/g, '/');
@@ -44,9 +44,14 @@ test('a whole match with a scripted player', { skip, timeout: 240000 }, async (t
     assert.equal(perRound.length, story.rounds, 'the tune is loaded once per round');
     for (const [n, round] of perRound.entries()) {
       assert.ok(clean(round[0].url).endsWith('data/bgm.mid'), `round ${n}: ${round[0].url}`);
-      assert.equal(round[1]?.call, 'musicPlayFromStart', `round ${n}: the tune starts at once`);
-      const halt = round.findIndex((e) => e.call === 'musicHalt');
-      assert.ok(halt > 1, `round ${n}: the tune is stopped`);
+      const calls = round.map((e) => e.call);
+      const start = calls.indexOf('musicPlayFromStart');
+      assert.ok(start > 0 && calls.slice(1, start).every((c) => c === 'musicHalt'),
+        `round ${n}: the tune starts at once (${calls.slice(0, 4)})`);
+      // The round's end closes the tune: stopped, then freed.
+      const halt = calls.indexOf('musicFree', start);
+      assert.ok(halt > start && calls[halt - 1] === 'musicHalt', `round ${n}: the tune is stopped and closed`);
+      assert.ok(round.slice(start, halt).every((e) => e.call !== 'musicLoad'));
       const during = round.slice(0, halt).filter((e) => e.call === 'playWave');
       const cards = during.filter((e) => clean(e.url).endsWith('data/pi003.wav'));
       const wins = during.filter((e) => clean(e.url).endsWith('data/pi004.wav'));
@@ -83,8 +88,7 @@ test('a whole match with a scripted player', { skip, timeout: 240000 }, async (t
   });
 
   await t.test('the close box ends the game at once and offers a new start', async () => {
-    await page.keyboard.press('Enter');
-    await until(page, () => !document.querySelector('[data-form="frmMsg"]'));
+    await confirmMessage(page);
     await page.click('.win:has([data-form="frmMain"]) [data-close]');
     await until(page, () => !!document.querySelector('#ended'));
     const after = await page.evaluate(() => ({

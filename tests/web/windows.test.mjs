@@ -4,8 +4,8 @@
 // table refuses: clicks out of turn and clicks under a modal window.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
-import { look, option, waitForForm, playTurn, PLAY_BUTTON, HUMAN_TURN } from './game.mjs';
+import { serve, launch, openGame, siteDir, siteBuilt, until, sleep } from './harness.mjs';
+import { look, option, clickCard, waitForForm, playTurn, PLAY_BUTTON, HUMAN_TURN, confirmMessage } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 
@@ -227,21 +227,30 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
   centred('frmMsg', message.got, table.got.centre);
   assert.equal(message.got.titleBar, null, 'the message window has no title bar');
 
-  const refused = async (when) => {
+  const refused = async (when, { select = false } = {}) => {
     const before = await look(page);
-    if (before.hand.length) await page.click(option(before.hand.length - 1)).catch(() => {});
+    const last = before.hand.length - 1;
+    if (select && last >= 0) {
+      // Out of turn the game still handles the click: wait for it.
+      await clickCard(page, last);
+    } else if (last >= 0) {
+      await page.click(option(last)).catch(() => {});
+    }
     await page.click(PLAY_BUTTON).catch(() => {});
+    // Time for the game to act on a click it should have ignored.
+    await sleep(150);
     const after = await look(page);
     if (after.playEnabled) problems.push(`${when}: the play button lit`);
     if (after.hand.length !== before.hand.length || after.table[3] !== before.table[3]) {
       problems.push(`${when}: a card was played`);
     }
+    // A modal window keeps the click from the list; out of turn the list
+    // still selects, as a list box does, but the button stays off.
+    if (!select && after.selected !== before.selected) problems.push(`${when}: the selection moved`);
     return after;
   };
-  const underMessage = await refused('under the message window');
-  if (underMessage.selected !== -1) problems.push('under the message window: a card was selected');
-  await page.keyboard.press('Enter');
-  await until(page, () => !document.querySelector('[data-form="frmMsg"]'));
+  await refused('under the message window');
+  await confirmMessage(page);
 
   // Play on until the human has been refused out of turn and under a talk window.
   let outOfTurn = false;
@@ -252,25 +261,25 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
       if (document.querySelector('[data-form="frmMsg"]')) return 'message';
       const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
       if (!phase || !phase.textContent) return null;
-      return phase.textContent === turn ? 'turn' : 'other';
+      const mine = document.querySelector('[data-form="frmMain"] [data-control="lblBafuda"][data-index="3"]');
+      if (phase.textContent !== turn) return 'other';
+      return mine && mine.hidden ? 'turn' : null;
     }, HUMAN_TURN).then((h) => h.jsonValue());
     if (state === 'talk' && !talk) {
       const talkWindow = await checkWindow(page, client, 'frmTalkMsg');
       problems.push(...talkWindow.problems);
       centred('frmTalkMsg', talkWindow.got, table.got.centre);
-      const got = await refused('under the talk window');
-      if (got.selected !== -1) problems.push('under the talk window: a card was selected');
+      await refused('under the talk window');
       talk = true;
       await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
     } else if (state === 'other' && !outOfTurn) {
-      await refused('out of turn');
+      await refused('out of turn', { select: true });
       outOfTurn = true;
     } else if (state === 'turn') {
       const { problems: rule } = await playTurn(page);
       problems.push(...rule);
     } else if (state === 'message') {
-      await page.keyboard.press('Enter');
-      await until(page, () => !document.querySelector('[data-form="frmMsg"]'));
+      await confirmMessage(page);
     } else {
       await new Promise((r) => setTimeout(r, 50));
     }

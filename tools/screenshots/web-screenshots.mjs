@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launch, openGame, repoRoot, until } from '../../tests/web/harness.mjs';
-import { waitForForm, playTurn, HUMAN_TURN } from '../../tests/web/game.mjs';
+import { waitForForm, playTurn, HUMAN_TURN, confirmMessage } from '../../tests/web/game.mjs';
 
 const site = path.resolve(process.argv[2] || path.join(repoRoot, 'build/web/site'));
 const out = path.resolve(process.argv[3] || path.join(repoRoot, 'docs/screenshots/web'));
@@ -31,7 +31,7 @@ try {
   await page.keyboard.press('Enter');
   await waitForForm(page, 'frmMsg');
   await shoot('frmMsg');
-  await page.keyboard.press('Enter');
+  await confirmMessage(page);
 
   // The table mid-trick on the player's turn, and a character speaking.
   let table = false;
@@ -48,8 +48,7 @@ try {
       talk = true;
       await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
     } else if (state === 'message') {
-      await page.keyboard.press('Enter');
-      await until(page, () => !document.querySelector('[data-form="frmMsg"]'));
+      await confirmMessage(page);
     } else {
       const cardsOnTable = await page.$$eval('[data-form="frmMain"] [data-control="lblBafuda"]',
         (els) => els.filter((el) => el.getClientRects().length && getComputedStyle(el).visibility !== 'hidden').length);

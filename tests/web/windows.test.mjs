@@ -184,6 +184,18 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
   const browser = await launch();
   t.after(async () => { await browser.close(); await server.close(); });
   const { page, seen } = await openGame(browser, server.url, { timeDivisor: 1 });
+  // Listen to what the synthesizer's node sends to the speakers.
+  await page.evaluateOnNewDocument(() => {
+    const connect = AudioNode.prototype.connect;
+    AudioNode.prototype.connect = function (target, ...rest) {
+      if (this instanceof AudioWorkletNode && target instanceof AudioDestinationNode) {
+        window.musicTap = this.context.createAnalyser();
+        connect.call(this, window.musicTap);
+      }
+      return connect.call(this, target, ...rest);
+    };
+  });
+  await page.reload({ waitUntil: 'load' });
   const client = await page.createCDPSession();
   await client.send('DOM.enable');
   await client.send('CSS.enable');
@@ -285,6 +297,13 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
     }
   }
   assert.ok(outOfTurn && talk, 'reached a computer turn and a talk window');
+  // The tune of the round really sounds once the SoundFont has loaded.
+  await until(page, () => {
+    if (!window.musicTap) return false;
+    const samples = new Float32Array(window.musicTap.fftSize);
+    window.musicTap.getFloatTimeDomainData(samples);
+    return samples.some((v) => Math.abs(v) > 1e-3);
+  }, undefined, 30000);
   assert.deepEqual(problems, []);
   assert.deepEqual(seen.errors, []);
   assert.deepEqual(seen.console, []);

@@ -18,6 +18,7 @@
   const SYNTH_SCRIPT = mediaUrl('js-synthesizer.min.js');
   const FLUIDSYNTH_SCRIPT = mediaUrl('libfluidsynth-2.4.6.js');
   const SYNTH_WORKLET = mediaUrl('js-synthesizer.worklet.min.js');
+  const STATUS_WORKLET = mediaUrl('synth-status.worklet.js');
   const SOUNDFONT = mediaUrl('TimGM6mb.sf2');
 
   const EFFECT_GAIN = 1.0;
@@ -33,6 +34,35 @@
     if (url !== undefined) entry.url = url;
     if (mode !== undefined) entry.mode = mode;
     test.audioLog.push(entry);
+  }
+
+  // A running AudioContext keeps the audio thread rendering (the synthesizer
+  // too, even in silence), so it is suspended while nothing sounds and
+  // resumed when an effect or the tune starts. The pause before suspending
+  // lets a sound's tail ring out and saves suspending between close sounds.
+  const IDLE_BEFORE_SUSPEND_MS = 2000;
+  let idleTimer = null;
+
+  function sounding() {
+    return effectSource !== null || wanted;
+  }
+
+  function activityChanged() {
+    if (!context || closed) return;
+    if (sounding()) {
+      if (idleTimer !== null) {
+        clearTimeout(idleTimer);
+        idleTimer = null;
+      }
+      if (context.state === 'suspended') context.resume().catch(() => {});
+    } else if (idleTimer === null) {
+      idleTimer = setTimeout(() => {
+        idleTimer = null;
+        if (context && !closed && !sounding() && context.state === 'running') {
+          context.suspend().catch(() => {});
+        }
+      }, IDLE_BEFORE_SUSPEND_MS);
+    }
   }
 
   // The engine joins folder and file name as the desktop does, which can give
@@ -89,6 +119,7 @@
       effectDone = null;
       done();
     }
+    activityChanged();
   }
 
   function playWave(url, mode) {
@@ -113,6 +144,7 @@
           if (effectSource === source) {
             effectSource = null;
             source.disconnect();
+            activityChanged();
           }
           if (effectDone === resolve) effectDone = null;
           resolve();
@@ -124,6 +156,7 @@
           resolve();
         }
         source.start();
+        activityChanged();
       });
     });
   }
@@ -165,6 +198,7 @@
     synthReady = (async () => {
       try {
         if (!globalThis.JSSynth) await loadScript(SYNTH_SCRIPT);
+        await context.audioWorklet.addModule(STATUS_WORKLET);
         await context.audioWorklet.addModule(FLUIDSYNTH_SCRIPT);
         await context.audioWorklet.addModule(SYNTH_WORKLET);
         const font = await fetchBytes(SOUNDFONT);
@@ -212,17 +246,19 @@
       await synth.resetPlayer();
       await synth.addSMFDataToPlayer(bytes.slice(0));
       await synth.playPlayer();
-      synth.waitForPlayerStopped().then(() => {
-        if (run === playRun) wanted = false; // played to its end
-      }, () => {
-        if (run === playRun) wanted = false;
-      });
+      const ended = () => {
+        if (run !== playRun) return;
+        wanted = false; // played to its end
+        activityChanged();
+      };
+      synth.waitForPlayerStopped().then(ended, ended);
     });
   }
 
   function stopTune() {
     ++playRun;
     wanted = false;
+    activityChanged();
     if (synthReady) {
       onSynth(async (synth) => {
         synth.stopPlayer();
@@ -245,6 +281,7 @@
     record('musicPlayFromStart');
     if (!tune || closed) return false;
     wanted = true;
+    activityChanged();
     // Before unlock() there is no synthesizer; the tune counts as playing so
     // that the music timer does not keep restarting it, and it starts once
     // audio is unlocked and the synthesizer is ready.
@@ -281,6 +318,7 @@
     }
     context.resume().catch(() => {});
     startSynth();
+    activityChanged();
   }
 
   function shutdown() {
@@ -289,6 +327,8 @@
     stopTune();
     tune = null;
     closed = true;
+    if (idleTimer !== null) clearTimeout(idleTimer);
+    idleTimer = null;
     if (context) {
       context.close().catch(() => {});
     }

@@ -1,6 +1,7 @@
 # The page's sound files, for include() from web/CMakeLists.txt after
 # TREVANTA_SITE_DIR is set. Copies into the site:
 #   media/audio.js                       the audio layer the page loads
+#   media/synth-status.worklet.js        passes on only changes of the synthesizer's state
 #   media/js-synthesizer.min.js          the synthesizer's main-thread half
 #   media/js-synthesizer.worklet.min.js  its AudioWorklet half
 #   media/libfluidsynth-2.4.6.js         FluidSynth as WebAssembly (loaded into the worklet)
@@ -29,6 +30,7 @@ endif()
 # source | destination inside the site
 set(_media_pairs
     "${_media_src}/audio.js|media/audio.js"
+    "${_media_src}/synth-status.worklet.js|media/synth-status.worklet.js"
     "${_synth}/dist/js-synthesizer.min.js|media/js-synthesizer.min.js"
     "${_synth}/dist/js-synthesizer.worklet.min.js|media/js-synthesizer.worklet.min.js"
     "${_synth}/externals/libfluidsynth-2.4.6.js|media/libfluidsynth-2.4.6.js"

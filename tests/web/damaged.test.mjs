@@ -1,14 +1,15 @@
-// Damaged data files: with every data file missing, empty or full of random
+// Odd data files. With every data file missing, empty or full of random
 // bytes the page still plays a whole match to a fresh title, silently: blank
 // pictures, no sound, no music, and nothing printed but the browser's own
-// note of each missing file.
+// note of each missing file. And any tune put in place of the game's plays:
+// a short one is started again each time it ends, as the desktop's timer does.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { serve, launch, openGame, siteDir, siteBuilt } from './harness.mjs';
-import { playMatch, waitForForm } from './game.mjs';
+import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
+import { playMatch, waitForForm, confirmMessage } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const DATA = ['lisia.jpg', 'zolta.jpg', 'tokimaru.jpg', 'player.jpg', 'pi003.wav', 'pi004.wav', 'bgm.mid'];
@@ -41,6 +42,47 @@ function spoiltSite(how) {
   });
   return root;
 }
+
+// A type 0 MIDI file with one quarter note at 120 beats a minute: half a second.
+function shortTune() {
+  const track = Buffer.from([
+    0x00, 0xC0, 0x00,             // piano
+    0x00, 0x90, 0x3C, 0x60,       // note on, middle C
+    0x83, 0x60, 0x80, 0x3C, 0x40, // 480 ticks later, note off
+    0x00, 0xFF, 0x2F, 0x00,       // end of track
+  ]);
+  const header = Buffer.from([0x4D, 0x54, 0x68, 0x64, 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0]);
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(track.length);
+  return Buffer.concat([header, Buffer.from('MTrk'), length, track]);
+}
+
+test('a tune shorter than a round starts again each time it ends', { skip, timeout: 60000 }, async (t) => {
+  const root = spoiltSite('none');
+  fs.writeFileSync(path.join(root, 'data', 'bgm.mid'), shortTune());
+  for (const name of DATA.filter((n) => n !== 'bgm.mid')) {
+    fs.copyFileSync(path.join(siteDir, 'data', name), path.join(root, 'data', name));
+  }
+  const server = await serve(root);
+  const browser = await launch();
+  t.after(async () => {
+    await browser.close();
+    await server.close();
+    fs.rmSync(root, { recursive: true, force: true });
+  });
+  const { page, seen } = await openGame(browser, server.url, { timeDivisor: 20 });
+  await waitForForm(page, 'frmTitle');
+  await page.keyboard.press('Enter');
+  await waitForForm(page, 'frmMsg');
+  await confirmMessage(page);
+  // The game now waits for the player (or a computer plays): the music
+  // timer keeps ticking, and each end of the tune brings a new start.
+  await until(page, () => TREVANTA_TEST.audioLog.filter((e) => e.call === 'musicPlayFromStart').length >= 3,
+    undefined, 40000);
+  const music = await page.evaluate(() => TREVANTA_TEST.audioLog.map((e) => e.call).filter((c) => c !== 'playWave'));
+  assert.equal(music.filter((c) => c === 'musicLoad').length, 1, `all in one round: ${music}`);
+  assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
+});
 
 test('whole matches on damaged data files', { skip, timeout: 240000 }, async (t) => {
   const browser = await launch();

@@ -239,29 +239,38 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
   centred('frmMsg', message.got, table.got.centre);
   assert.equal(message.got.titleBar, null, 'the message window has no title bar');
 
-  const refused = async (when, { select = false } = {}) => {
+  // Clicks the last card and the play button where the game must ignore
+  // them: under the modal window `modal`, or out of turn (modal null).
+  // Returns false when the moment passed before the clicks landed (the
+  // window closed, or the turn came round), so the sample says nothing.
+  const refused = async (when, modal) => {
     const before = await look(page);
     const last = before.hand.length - 1;
-    if (select && last >= 0) {
-      // Out of turn the game still handles the click: wait for it.
-      await clickCard(page, last);
-    } else if (last >= 0) {
-      await page.click(option(last)).catch(() => {});
-    }
+    if (last >= 0) await page.click(option(last)).catch(() => {});
     await page.click(PLAY_BUTTON).catch(() => {});
-    // Time for the game to act on a click it should have ignored.
-    await sleep(150);
+    if (modal) {
+      // Time for the game to act on clicks it should have ignored.
+      await sleep(150);
+      if (!(await page.$(`[data-form="${modal}"]`))) return false;
+    } else {
+      // Out of turn the list still selects, as a list box does, but the
+      // button stays off. Wait for the game to handle the click.
+      const outcome = await until(page, (n) => {
+        if (document.querySelector('[data-form="frmTalkMsg"], [data-form="frmMsg"]')) return 'modal';
+        const items = document.querySelectorAll('[data-form="frmMain"] [data-control="lstTefuda"] [role="option"]');
+        return items[n] && items[n].getAttribute('aria-selected') === 'true' ? 'selected' : null;
+      }, last).then((h) => h.jsonValue());
+      if (outcome !== 'selected' || (await look(page)).phase === HUMAN_TURN) return false;
+    }
     const after = await look(page);
     if (after.playEnabled) problems.push(`${when}: the play button lit`);
     if (after.hand.length !== before.hand.length || after.table[3] !== before.table[3]) {
       problems.push(`${when}: a card was played`);
     }
-    // A modal window keeps the click from the list; out of turn the list
-    // still selects, as a list box does, but the button stays off.
-    if (!select && after.selected !== before.selected) problems.push(`${when}: the selection moved`);
-    return after;
+    if (modal && after.selected !== before.selected) problems.push(`${when}: the selection moved`);
+    return true;
   };
-  await refused('under the message window');
+  assert.ok(await refused('under the message window', 'frmMsg'));
   await confirmMessage(page);
 
   // Play on until the human has been refused out of turn and under a talk window.
@@ -278,15 +287,17 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
       return mine && mine.hidden ? 'turn' : null;
     }, HUMAN_TURN).then((h) => h.jsonValue());
     if (state === 'talk' && !talk) {
-      const talkWindow = await checkWindow(page, client, 'frmTalkMsg');
-      problems.push(...talkWindow.problems);
-      centred('frmTalkMsg', talkWindow.got, table.got.centre);
-      await refused('under the talk window');
-      talk = true;
+      // The talk window closes by itself: what was read counts only if it
+      // was still open after the reading.
+      const talkWindow = await checkWindow(page, client, 'frmTalkMsg').catch(() => null);
+      if (talkWindow && await page.$('[data-form="frmTalkMsg"]')) {
+        problems.push(...talkWindow.problems);
+        centred('frmTalkMsg', talkWindow.got, table.got.centre);
+        talk = await refused('under the talk window', 'frmTalkMsg');
+      }
       await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
     } else if (state === 'other' && !outOfTurn) {
-      await refused('out of turn', { select: true });
-      outOfTurn = true;
+      outOfTurn = await refused('out of turn', null);
     } else if (state === 'turn') {
       const { problems: rule } = await playTurn(page);
       problems.push(...rule);

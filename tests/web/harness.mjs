@@ -34,14 +34,22 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
-// Serves `root` read-only. No caching headers, so every test starts cold.
-export function serve(root) {
+// Serves `root` read-only, plus the pages in `extra` (path -> HTML text).
+// No caching headers, so every test starts cold. `requests` lists each path
+// asked for.
+export function serve(root, extra = {}) {
+  const requests = [];
   const server = http.createServer((req, res) => {
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     } catch (e) {
       res.writeHead(400).end();
+      return;
+    }
+    requests.push(name);
+    if (Object.hasOwn(extra, name)) {
+      res.writeHead(200, { 'Content-Type': TYPES['.html'], 'Cache-Control': 'no-store' }).end(extra[name]);
       return;
     }
     if (name.endsWith('/')) name += 'index.html';
@@ -68,6 +76,7 @@ export function serve(root) {
       const { port } = server.address();
       resolve({
         url: `http://127.0.0.1:${port}/`,
+        requests,
         close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
     });

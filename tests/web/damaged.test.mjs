@@ -12,6 +12,10 @@ import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mj
 import { playMatch, waitForForm, confirmMessage } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
+// TREVANTA_DAMAGE picks one case (tune, missing, empty, random), so that the
+// test runner can spread the cases over processes; unset, all run.
+const only = process.env.TREVANTA_DAMAGE;
+const picked = (name) => !only || only === name;
 const DATA = ['lisia.jpg', 'zolta.jpg', 'tokimaru.jpg', 'player.jpg', 'pi003.wav', 'pi004.wav', 'bgm.mid'];
 
 // The same bytes every run.
@@ -57,7 +61,7 @@ function shortTune() {
   return Buffer.concat([header, Buffer.from('MTrk'), length, track]);
 }
 
-test('a tune shorter than a round starts again each time it ends', { skip, timeout: 60000 }, async (t) => {
+test('a tune shorter than a round starts again each time it ends', { skip: skip || !picked('tune'), timeout: 60000 }, async (t) => {
   const root = spoiltSite('none');
   fs.writeFileSync(path.join(root, 'data', 'bgm.mid'), shortTune());
   for (const name of DATA.filter((n) => n !== 'bgm.mid')) {
@@ -84,10 +88,11 @@ test('a tune shorter than a round starts again each time it ends', { skip, timeo
   assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
 });
 
-test('whole matches on damaged data files', { skip, timeout: 240000 }, async (t) => {
+const damages = ['missing', 'empty', 'random'].filter(picked);
+test('whole matches on damaged data files', { skip: skip || damages.length === 0, timeout: 240000 }, async (t) => {
   const browser = await launch();
   t.after(() => browser.close());
-  for (const how of ['missing', 'empty', 'random']) {
+  for (const how of damages) {
     await t.test(`every data file ${how}`, async () => {
       const root = spoiltSite(how);
       const server = await serve(root);

@@ -64,6 +64,14 @@ test('a whole match with a scripted player', { skip, timeout: 240000 }, async (t
     }
   });
 
+  await t.test('every character of the messages and cards is in the page\'s fonts', async () => {
+    const covered = await page.evaluate(async () => (await (await fetch('fonts/characters.txt')).text()));
+    assert.ok(story.messages.length >= story.rounds && story.played.length === 13 * story.rounds);
+    const shown = [...story.messages, ...story.played].join('').replace(/[\r\n]/g, '');
+    const missing = [...new Set(shown)].filter((ch) => !covered.includes(ch));
+    assert.deepEqual(missing, []);
+  });
+
   await t.test('the next match starts at 0 to 0', async () => {
     await page.click(START_BUTTON);
     await waitForForm(page, 'frmMsg');

@@ -287,6 +287,12 @@
       form.controls.set(`${c.name}/${c.index}`, el);
       client.appendChild(el);
     }
+    // A screen reader announces a message or a line by its text.
+    const text = form.controls.get('lblMsg/-1');
+    if (text) {
+      text.id = `${name}-lblMsg`;
+      win.setAttribute('aria-labelledby', text.id);
+    }
     win.appendChild(client);
     form.win = win;
     form.client = client;

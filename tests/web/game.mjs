@@ -72,12 +72,13 @@ export async function clickCard(page, i) {
   }, i);
 }
 
-// Confirms the message window with Return and waits until it has gone. A
+// Confirms the message window with Return (or a tap on its button) and waits until it has gone. A
 // second message can follow at once in a window of its own, so "gone" means
 // this window element is no longer there.
-export async function confirmMessage(page) {
+export async function confirmMessage(page, { tap = false } = {}) {
   await page.$eval('[data-form="frmMsg"]', (el) => { el.dataset.confirmed = 'yes'; });
-  await page.keyboard.press('Enter');
+  if (tap) await page.tap(CONFIRM_BUTTON);
+  else await page.keyboard.press('Enter');
   await until(page, () => !document.querySelector('[data-form="frmMsg"][data-confirmed]'));
 }
 

@@ -14,6 +14,7 @@ import { waitForForm, HUMAN_TURN } from '../tests/web/game.mjs';
 const site = path.resolve(process.argv[2] || path.join(repoRoot, 'build/web/site'));
 const seconds = Number(process.argv[3] || 10);
 
+
 async function rendererCpu(browser) {
   const session = await browser.target().createCDPSession();
   try {
@@ -70,8 +71,11 @@ try {
   counting = false;
   console.log(`bytes before the title: ${bytes} (${(bytes / 1048576).toFixed(3)} MiB) in ${files.length} requests`);
 
+  await idleShare(browser, page, 'the title waits (no sound started yet)');
   await page.keyboard.press('Enter');
   await waitForForm(page, 'frmMsg');
+  // Past the synthesizer's start-up, which the first key press begins.
+  await sleep(5000);
   await idleShare(browser, page, 'a message waits');
   await page.keyboard.press('Enter');
   await until(page, (turn) => {

@@ -14,7 +14,6 @@ import { waitForForm, HUMAN_TURN } from '../tests/web/game.mjs';
 const site = path.resolve(process.argv[2] || path.join(repoRoot, 'build/web/site'));
 const seconds = Number(process.argv[3] || 10);
 
-
 async function rendererCpu(browser) {
   const session = await browser.target().createCDPSession();
   try {

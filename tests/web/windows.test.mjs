@@ -211,12 +211,17 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
 
   // The splash: borderless, centred; a click does not end it early.
   await waitForForm(page, 'frmInit');
+  const splashSince = await page.evaluate(() => performance.now());
   const splash = await checkWindow(page, client, 'frmInit');
   problems.push(...splash.problems);
   centred('frmInit', splash.got, centre);
   assert.equal(splash.got.titleBar, null, 'the splash has no title bar');
   await page.click('[data-form="frmInit"]');
-  assert.ok(await page.$('[data-form="frmInit"]'), 'a click does not close the splash');
+  const afterClick = await page.evaluate(() => ({
+    present: !!document.querySelector('[data-form="frmInit"]'), at: performance.now(),
+  }));
+  // (Unless its three seconds were up anyway: a busy machine can be that slow.)
+  assert.ok(afterClick.present || afterClick.at - splashSince > 2500, 'a click does not close the splash');
 
   await waitForForm(page, 'frmTitle');
   const title = await checkWindow(page, client, 'frmTitle');

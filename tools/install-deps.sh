@@ -13,10 +13,15 @@ libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 xvfb xauth xdotool openbox x11-xserver-utils x11-utils time imagemagick
 desktop-file-utils appstream dpkg-dev
 lintian weston qt6-wayland
+emscripten
+chromium nodejs npm python3-fonttools python3-brotli
 "
 
 missing=""
 for p in $PACKAGES; do
+    # A Node.js installed some other way (with its own npm) serves as well.
+    if [ "$p" = nodejs ] && command -v node >/dev/null 2>&1; then continue; fi
+    if [ "$p" = npm ] && command -v npm >/dev/null 2>&1; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing="$missing $p"
     fi

@@ -10,6 +10,12 @@ cmake --preset release
 cmake --build --preset release
 ctest --preset release -j2
 
+# The web edition, with the data generator and the native simulator of the
+# release build above.
+cmake --preset web -DTREVANTA_HOST_BUILD="$PWD/build/release"
+cmake --build --preset web
+ctest --preset web -j2
+
 cmake --preset asan
 cmake --build --preset asan
 # The fuzz targets are sanitized builds of their own, the soak builds its own

@@ -1,0 +1,166 @@
+// Reading the game's windows in the page and playing it as a person would:
+// real mouse clicks and key presses through Chromium's input pipeline.
+import { until } from './harness.mjs';
+
+export const HUMAN_TURN = 'あなたのターン';
+export const SUITS = ['火', '地', '風', '水'];
+
+// Runs in the page: a snapshot of what a player sees.
+function snapshot() {
+  const q = (sel) => document.querySelector(sel);
+  const shown = (el) => !!el && el.getClientRects().length > 0
+    && getComputedStyle(el).visibility !== 'hidden';
+  const forms = [...document.querySelectorAll('[data-form]')].map((el) => el.dataset.form);
+  const main = q('[data-form="frmMain"]');
+  const ctl = (name, index) => main && main.querySelector(
+    `[data-control="${name}"]${index === undefined ? '' : `[data-index="${index}"]`}`);
+  const text = (el) => (el ? el.textContent : null);
+  const list = ctl('lstTefuda');
+  const options = list ? [...list.querySelectorAll('[role="option"]')] : [];
+  const button = ctl('cmdOutput');
+  return {
+    forms,
+    ended: shown(q('#ended')),
+    alreadyOpen: shown(q('#already-open')),
+    phase: text(ctl('lblPhase')),
+    lead: text(ctl('lblMark', 0)),
+    trump: text(ctl('lblMark', 1)),
+    tricks: text(ctl('lblTeamData', 0)),
+    points: text(ctl('lblTeamData', 1)),
+    hand: options.map((o) => o.textContent),
+    selected: options.findIndex((o) => o.getAttribute('aria-selected') === 'true'),
+    playEnabled: !!button && !button.disabled && button.getAttribute('aria-disabled') !== 'true',
+    table: [0, 1, 2, 3].map((i) => (shown(ctl('lblBafuda', i)) ? text(ctl('lblBafuda', i)) : null)),
+  };
+}
+
+export function look(page) {
+  return page.evaluate(snapshot);
+}
+
+export const suitOf = (card) => SUITS.indexOf(card[0]);
+
+// The cards the play button must accept, by the table's rule: lead with
+// anything; otherwise follow the lead suit or trump when holding either,
+// and play anything when holding neither.
+export function acceptable(hand, lead, trump) {
+  if (!lead) return hand.map(() => true);
+  const leadSuit = SUITS.indexOf(lead);
+  const trumpSuit = SUITS.indexOf(trump);
+  const hasLead = hand.some((c) => suitOf(c) === leadSuit);
+  const hasTrump = hand.some((c) => suitOf(c) === trumpSuit);
+  return hand.map((c) => {
+    const s = suitOf(c);
+    return (hasLead && s === leadSuit) || (hasTrump && s === trumpSuit) || (!hasLead && !hasTrump);
+  });
+}
+
+export const option = (i) =>
+  `[data-form="frmMain"] [data-control="lstTefuda"] [role="option"]:nth-of-type(${i + 1})`;
+export const PLAY_BUTTON = '[data-form="frmMain"] [data-control="cmdOutput"]';
+export const CONFIRM_BUTTON = '[data-form="frmMsg"] button';
+export const START_BUTTON = '[data-form="frmTitle"] [data-control="cmdStart"]';
+
+// Clicks a card and waits until the game has handled the click: the page
+// queues input for the game, which selects the item and runs the play rule in
+// one go.
+export async function clickCard(page, i) {
+  await page.click(option(i));
+  await until(page, (n) => {
+    const items = document.querySelectorAll('[data-form="frmMain"] [data-control="lstTefuda"] [role="option"]');
+    return items[n] && items[n].getAttribute('aria-selected') === 'true';
+  }, i);
+}
+
+// Confirms the message window with Return (or a tap on its button) and waits until it has gone. A
+// second message can follow at once in a window of its own, so "gone" means
+// this window element is no longer there.
+export async function confirmMessage(page, { tap = false } = {}) {
+  await page.$eval('[data-form="frmMsg"]', (el) => { el.dataset.confirmed = 'yes'; });
+  if (tap) await page.tap(CONFIRM_BUTTON);
+  else await page.keyboard.press('Enter');
+  await until(page, () => !document.querySelector('[data-form="frmMsg"][data-confirmed]'));
+}
+
+export function waitForForm(page, name, timeout) {
+  return until(page, (n) => !!document.querySelector(`[data-form="${n}"]`), name, timeout);
+}
+
+// What the game is waiting for, once it waits for the player: a message to
+// confirm, a card to play, or a new match from the title window.
+export async function nextWait(page, timeout = 30000) {
+  const handle = await until(page, (turn) => {
+    if (document.querySelector('#ended') || document.querySelector('#already-open')) return 'ended';
+    if (document.querySelector('[data-form="frmMsg"]')) return 'message';
+    if (document.querySelector('[data-form="frmTalkMsg"]')) return null;
+    if (document.querySelector('[data-form="frmTitle"]')) return 'title';
+    // The game waits for the player's card while the turn line names the
+    // player and the player's place on the table is still empty (the card
+    // stays there until the next trick starts).
+    const main = document.querySelector('[data-form="frmMain"]');
+    const phase = main && main.querySelector('[data-control="lblPhase"]');
+    const list = main && main.querySelector('[data-control="lstTefuda"]');
+    const mine = main && main.querySelector('[data-control="lblBafuda"][data-index="3"]');
+    const onTable = mine && mine.getClientRects().length > 0 && getComputedStyle(mine).visibility !== 'hidden';
+    if (phase && phase.textContent === turn && !onTable && list && list.querySelector('[role="option"]')) return 'turn';
+    return null;
+  }, HUMAN_TURN, timeout);
+  return handle.jsonValue();
+}
+
+// Plays the human's card: clicks a card the rule refuses (when there is one)
+// and checks the button stays off, then clicks an accepted one, checks the
+// button lights, and plays it. With `everyCard`, every card of the hand is
+// tried first. Returns what the checks found wrong (empty when all is well).
+export async function playTurn(page, { everyCard = false } = {}) {
+  const problems = [];
+  const before = await look(page);
+  const ok = acceptable(before.hand, before.lead, before.trump);
+  const tries = everyCard
+    ? before.hand.map((_, i) => i)
+    : [ok.indexOf(false)].filter((i) => i >= 0);
+  for (const i of tries) {
+    await clickCard(page, i);
+    const now = await look(page);
+    if (now.selected !== i) problems.push(`clicking ${before.hand[i]} did not select it`);
+    if (now.playEnabled !== ok[i]) {
+      problems.push(`${before.hand[i]} with lead ${before.lead || '-'} and trump ${before.trump}: `
+        + `button ${now.playEnabled ? 'lit' : 'off'} in hand ${before.hand.join(' ')}`);
+    }
+  }
+  const choice = ok.indexOf(true);
+  await clickCard(page, choice);
+  const ready = await look(page);
+  if (!ready.playEnabled) problems.push(`the button stayed off for ${before.hand[choice]}`);
+  await page.click(PLAY_BUTTON);
+  // The card has gone once the hand is one card shorter (or the table closed).
+  await until(page, (size) => {
+    const list = document.querySelector('[data-form="frmMain"] [data-control="lstTefuda"]');
+    return !list || list.querySelectorAll('[role="option"]').length < size;
+  }, before.hand.length);
+  return { card: before.hand[choice], problems };
+}
+
+// Plays from the current state until the title window is back. Messages
+// are confirmed with the Return key. Returns the match's story.
+export async function playMatch(page, { everyCardRounds = 0 } = {}) {
+  const story = { messages: [], played: [], problems: [], rounds: 0 };
+  for (;;) {
+    const state = await nextWait(page);
+    if (state === 'title' || state === 'ended') {
+      story.end = state;
+      return story;
+    }
+    if (state === 'message') {
+      const text = await page.$eval('[data-form="frmMsg"] [data-control="lblMsg"]', (el) => el.textContent);
+      story.messages.push(text);
+      await confirmMessage(page);
+      continue;
+    }
+    const hand = (await look(page)).hand.length;
+    if (hand === 13) story.rounds += 1;
+    const { card, problems } = await playTurn(page, { everyCard: story.rounds <= everyCardRounds });
+    story.played.push(card);
+    story.problems.push(...problems);
+  }
+}

@@ -1,0 +1,134 @@
+// Shared pieces of the browser tests: a small static file server on
+// 127.0.0.1, a fresh headless Chromium, and a page that records everything
+// the console, the network and the audio layer do.
+import http from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const repoRoot = path.resolve(here, '../..');
+// The driver is installed with the page's npm packages, under web/.
+const puppeteer = createRequire(path.join(repoRoot, 'web/package.json'))('puppeteer-core');
+export const siteDir = process.env.TREVANTA_WEB_SITE
+  ? path.resolve(process.env.TREVANTA_WEB_SITE)
+  : path.join(repoRoot, 'build/web/site');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.json': 'application/json',
+  '.woff2': 'font/woff2',
+  '.png': 'image/png',
+  '.ico': 'image/x-icon',
+  '.svg': 'image/svg+xml',
+  '.jpg': 'image/jpeg',
+  '.wav': 'audio/wav',
+  '.mid': 'audio/midi',
+  '.sf2': 'application/octet-stream',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Serves `root` read-only, plus the pages in `extra` (path -> HTML text).
+// No caching headers, so every test starts cold. `requests` lists each path
+// asked for.
+export function serve(root, extra = {}) {
+  const requests = [];
+  const server = http.createServer((req, res) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    } catch (e) {
+      res.writeHead(400).end();
+      return;
+    }
+    requests.push(name);
+    if (Object.hasOwn(extra, name)) {
+      res.writeHead(200, { 'Content-Type': TYPES['.html'], 'Cache-Control': 'no-store' }).end(extra[name]);
+      return;
+    }
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root)) {
+      res.writeHead(403).end();
+      return;
+    }
+    fs.stat(file, (err, st) => {
+      if (err || !st.isFile()) {
+        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+        return;
+      }
+      res.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
+        'Content-Length': st.size,
+        'Cache-Control': 'no-store',
+      });
+      fs.createReadStream(file).pipe(res);
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      resolve({
+        url: `http://127.0.0.1:${port}/`,
+        requests,
+        close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+      });
+    });
+  });
+}
+
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trevanta-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    // Scroll bars as a visitor sees them (the hand list shows one).
+    ignoreDefaultArgs: ['--hide-scrollbars'],
+    args: [
+      '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--disable-dev-shm-usage',
+    ],
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the game in a new tab with the test hook set. Returns the page and
+// what it printed and which requests failed.
+export async function openGame(browser, base, { timeDivisor = 1, viewport } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport || { width: 1024, height: 768 });
+  const seen = { console: [], errors: [], failed: [] };
+  page.on('console', (m) => seen.console.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => seen.errors.push(String(e)));
+  page.on('requestfailed', (r) => seen.failed.push(`${r.url()} ${r.failure()?.errorText}`));
+  page.on('response', (r) => { if (r.status() >= 400) seen.failed.push(`${r.url()} ${r.status()}`); });
+  await page.evaluateOnNewDocument((divisor) => {
+    window.TREVANTA_TEST = { timeDivisor: divisor, audioLog: [] };
+  }, timeDivisor);
+  await page.goto(base, { waitUntil: 'load' });
+  return { page, seen };
+}
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Waits until `fn` (run in the page) returns something truthy.
+export function until(page, fn, arg, timeout = 20000) {
+  return page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+}
+
+export function siteBuilt() {
+  return fs.existsSync(path.join(siteDir, 'index.html'));
+}

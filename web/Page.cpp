@@ -1,0 +1,195 @@
+#include "Page.h"
+
+#include <emscripten.h>
+#include <emscripten/em_js.h>
+
+// The page script defines globalThis.TrevantaPage before the game starts;
+// the audio layer (globalThis.TrevantaAudio) may be missing or may fail, and
+// the game then simply stays silent.
+
+// clang-format off
+EM_JS(void, js_create_form, (const char* form, int serial), {
+    TrevantaPage.createForm(UTF8ToString(form), serial);
+});
+EM_JS(void, js_show_form, (const char* form, int modal), {
+    TrevantaPage.showForm(UTF8ToString(form), modal !== 0);
+});
+EM_JS(void, js_hide_form, (const char* form), {
+    TrevantaPage.hideForm(UTF8ToString(form));
+});
+EM_JS(void, js_destroy_form, (const char* form), {
+    TrevantaPage.destroyForm(UTF8ToString(form));
+});
+EM_JS(void, js_set_form_caption, (const char* form, const char* text), {
+    TrevantaPage.setFormCaption(UTF8ToString(form), UTF8ToString(text));
+});
+EM_JS(void, js_set_caption, (const char* form, const char* control, int index, const char* text), {
+    TrevantaPage.setCaption(UTF8ToString(form), UTF8ToString(control), index, UTF8ToString(text));
+});
+EM_JS(void, js_set_accessible_name, (const char* form, const char* control, int index, const char* text), {
+    TrevantaPage.setAccessibleName(UTF8ToString(form), UTF8ToString(control), index, UTF8ToString(text));
+});
+EM_JS(void, js_set_visible, (const char* form, const char* control, int index, int visible), {
+    TrevantaPage.setVisible(UTF8ToString(form), UTF8ToString(control), index, visible !== 0);
+});
+EM_JS(void, js_set_enabled, (const char* form, const char* control, int index, int enabled), {
+    TrevantaPage.setEnabled(UTF8ToString(form), UTF8ToString(control), index, enabled !== 0);
+});
+EM_JS(void, js_set_back_color, (const char* form, const char* control, int index, double bgr), {
+    TrevantaPage.setBackColor(UTF8ToString(form), UTF8ToString(control), index, bgr);
+});
+EM_JS(void, js_move_control, (const char* form, const char* control, int index, int left, int top), {
+    TrevantaPage.moveControl(UTF8ToString(form), UTF8ToString(control), index, left, top);
+});
+EM_JS(void, js_load_picture, (const char* form, const char* control, int index, const char* path), {
+    TrevantaPage.loadPicture(UTF8ToString(form), UTF8ToString(control), index, UTF8ToString(path));
+});
+EM_JS(void, js_clear_list, (const char* form, const char* control), {
+    TrevantaPage.clearList(UTF8ToString(form), UTF8ToString(control));
+});
+EM_JS(void, js_add_list_item, (const char* form, const char* control, const char* text), {
+    TrevantaPage.addListItem(UTF8ToString(form), UTF8ToString(control), UTF8ToString(text));
+});
+EM_JS(void, js_select_list_item, (const char* form, const char* control, int index), {
+    TrevantaPage.selectListItem(UTF8ToString(form), UTF8ToString(control), index);
+});
+
+EM_JS(int, js_time_divisor, (), {
+    return TrevantaPage.timeDivisor();
+});
+EM_ASYNC_JS(void, js_sleep, (double ms), {
+    await TrevantaPage.sleep(ms);
+});
+EM_JS(int, js_take_input, (int* out), {
+    const input = TrevantaPage.takeInput();
+    if (!input) return 0;
+    HEAP32[out >> 2] = input.kind;
+    HEAP32[(out >> 2) + 1] = input.index;
+    HEAP32[(out >> 2) + 2] = input.serial;
+    return 1;
+});
+
+EM_JS(void, js_play_wave, (const char* path, int mode), {
+    const audio = globalThis.TrevantaAudio;
+    if (!audio || typeof audio.playWave !== "function") return;
+    try {
+        const done = audio.playWave(UTF8ToString(path), mode);
+        if (done && typeof done.catch === "function") done.catch(() => {});
+    } catch (e) {}
+});
+EM_ASYNC_JS(void, js_play_wave_to_end, (const char* path), {
+    const audio = globalThis.TrevantaAudio;
+    if (!audio || typeof audio.playWave !== "function") return;
+    const url = UTF8ToString(path);
+    try { await audio.playWave(url, -1); } catch (e) {}
+});
+EM_ASYNC_JS(int, js_music_load, (const char* path), {
+    const audio = globalThis.TrevantaAudio;
+    if (!audio || typeof audio.musicLoad !== "function") return 0;
+    const url = UTF8ToString(path);
+    try { return (await audio.musicLoad(url)) ? 1 : 0; } catch (e) { return 0; }
+});
+EM_JS(int, js_music_call, (const char* name), {
+    const audio = globalThis.TrevantaAudio;
+    const call = UTF8ToString(name);
+    if (!audio || typeof audio[call] !== "function") return 0;
+    try { return audio[call]() ? 1 : 0; } catch (e) { return 0; }
+});
+
+EM_ASYNC_JS(void, js_end_game, (), {
+    TrevantaPage.endGame();
+    await new Promise(() => {});
+});
+// clang-format on
+
+namespace web::page {
+
+void CreateForm(const char* form, int serial) { js_create_form(form, serial); }
+void ShowForm(const char* form, bool modal) { js_show_form(form, modal ? 1 : 0); }
+void HideForm(const char* form) { js_hide_form(form); }
+void DestroyForm(const char* form) { js_destroy_form(form); }
+void SetFormCaption(const char* form, const std::string& text) { js_set_form_caption(form, text.c_str()); }
+
+void SetCaption(const char* form, const char* control, int index, const std::string& text)
+{
+    js_set_caption(form, control, index, text.c_str());
+}
+
+void SetAccessibleName(const char* form, const char* control, int index, const std::string& text)
+{
+    js_set_accessible_name(form, control, index, text.c_str());
+}
+
+void SetVisible(const char* form, const char* control, int index, bool visible)
+{
+    js_set_visible(form, control, index, visible ? 1 : 0);
+}
+
+void SetEnabled(const char* form, const char* control, int index, bool enabled)
+{
+    js_set_enabled(form, control, index, enabled ? 1 : 0);
+}
+
+void SetBackColor(const char* form, const char* control, int index, std::uint32_t bgr)
+{
+    js_set_back_color(form, control, index, static_cast<double>(bgr));
+}
+
+void MoveControl(const char* form, const char* control, int index, int left, int top)
+{
+    js_move_control(form, control, index, left, top);
+}
+
+void LoadPicture(const char* form, const char* control, int index, const std::string& path)
+{
+    js_load_picture(form, control, index, path.c_str());
+}
+
+void ClearList(const char* form, const char* control) { js_clear_list(form, control); }
+
+void AddListItem(const char* form, const char* control, const std::string& text)
+{
+    js_add_list_item(form, control, text.c_str());
+}
+
+void SelectListItem(const char* form, const char* control, int index) { js_select_list_item(form, control, index); }
+
+double Now() { return emscripten_get_now(); }
+
+int TimeDivisor()
+{
+    const int divisor = js_time_divisor();
+    return divisor > 1 ? divisor : 1;
+}
+
+void Sleep(double ms) { js_sleep(ms); }
+
+bool TakeInput(Input& input)
+{
+    int raw[3] = {0, 0, 0};
+    if (js_take_input(raw) == 0) {
+        return false;
+    }
+    input.kind = raw[0];
+    input.index = raw[1];
+    input.serial = raw[2];
+    return true;
+}
+
+void PlayWave(const std::string& path, std::int16_t mode) { js_play_wave(path.c_str(), mode); }
+void PlayWaveToEnd(const std::string& path) { js_play_wave_to_end(path.c_str()); }
+bool MusicLoad(const std::string& path) { return js_music_load(path.c_str()) != 0; }
+bool MusicPlayFromStart() { return js_music_call("musicPlayFromStart") != 0; }
+bool MusicIsPlaying() { return js_music_call("musicIsPlaying") != 0; }
+void MusicHalt() { js_music_call("musicHalt"); }
+void MusicFree() { js_music_call("musicFree"); }
+void AudioShutdown() { js_music_call("shutdown"); }
+
+void EndGame()
+{
+    for (;;) {
+        js_end_game();
+    }
+}
+
+} // namespace web::page

@@ -1,0 +1,328 @@
+#include "WebTable.h"
+
+#include "Engine.h"
+#include "GameState.h"
+
+namespace web {
+
+namespace {
+
+constexpr const char* kMain = "frmMain";
+constexpr const char* kMsg = "frmMsg";
+constexpr const char* kTalk = "frmTalkMsg";
+
+int g_lastSerial = 0;
+
+} // namespace
+
+int NextSerial()
+{
+    return ++g_lastSerial;
+}
+
+WebTable::WebTable(const modProg::GameState& state, EventLoop& events, WebMedia& media)
+    : state_(state), events_(events), media_(media)
+{
+}
+
+// ---------------------------------------------------------------- frmMain
+
+void WebTable::EnsureMain()
+{
+    if (mainSerial_ != 0) {
+        return;
+    }
+    mainSerial_ = NextSerial();
+    page::CreateForm(kMain, mainSerial_);
+    mainShown_ = false;
+    items_ = 0;
+    selected_ = -1;
+    tefudaEnabled_ = true;
+    outputEnabled_ = true;
+}
+
+void WebTable::HideMain()
+{
+    EnsureMain();
+    page::HideForm(kMain);
+    mainShown_ = false;
+}
+
+void WebTable::LoadMain()
+{
+    EnsureMain();
+}
+
+void WebTable::ShowMain()
+{
+    EnsureMain();
+    page::ShowForm(kMain, false);
+    mainShown_ = true;
+}
+
+void WebTable::UnloadMain()
+{
+    if (mainSerial_ == 0) {
+        return;
+    }
+    Form_QueryUnload(true);
+    SetBgmCheckEnabled(false);
+    page::DestroyForm(kMain);
+    mainSerial_ = 0;
+    mainShown_ = false;
+}
+
+void WebTable::SetMainCaption(const std::string& text)
+{
+    EnsureMain();
+    page::SetFormCaption(kMain, text);
+}
+
+void WebTable::SetNameCaption(int seat, const std::string& text)
+{
+    EnsureMain();
+    page::SetCaption(kMain, "lblName", seat, text);
+    page::SetAccessibleName(kMain, "picPlayer", seat, text);
+}
+
+void WebTable::LoadPlayerPicture(int seat, const std::string& path)
+{
+    EnsureMain();
+    page::LoadPicture(kMain, "picPlayer", seat, path);
+}
+
+void WebTable::SetPhaseCaption(const std::string& text)
+{
+    EnsureMain();
+    page::SetCaption(kMain, "lblPhase", -1, text);
+}
+
+void WebTable::MovePhaseFrame(int left, int top)
+{
+    EnsureMain();
+    page::MoveControl(kMain, "shpPhase", -1, left, top);
+}
+
+void WebTable::SetPhaseFrameVisible(bool visible)
+{
+    EnsureMain();
+    page::SetVisible(kMain, "shpPhase", -1, visible);
+}
+
+void WebTable::SetBafudaCaption(int seat, const std::string& text)
+{
+    EnsureMain();
+    page::SetCaption(kMain, "lblBafuda", seat, text);
+}
+
+void WebTable::SetBafudaVisible(int seat, bool visible)
+{
+    EnsureMain();
+    page::SetVisible(kMain, "lblBafuda", seat, visible);
+}
+
+void WebTable::SetBafudaBackColor(int seat, std::uint32_t bgr)
+{
+    EnsureMain();
+    page::SetBackColor(kMain, "lblBafuda", seat, bgr);
+}
+
+void WebTable::SetMarkCaption(int index, const std::string& text)
+{
+    EnsureMain();
+    page::SetCaption(kMain, "lblMark", index, text);
+}
+
+void WebTable::SetTeamDataCaption(int index, const std::string& text)
+{
+    EnsureMain();
+    page::SetCaption(kMain, "lblTeamData", index, text);
+}
+
+void WebTable::ClearTefuda()
+{
+    EnsureMain();
+    // Emptying a list also drops its selection.
+    items_ = 0;
+    selected_ = -1;
+    page::ClearList(kMain, "lstTefuda");
+}
+
+void WebTable::AddTefudaItem(const std::string& text)
+{
+    EnsureMain();
+    ++items_;
+    page::AddListItem(kMain, "lstTefuda", text);
+}
+
+void WebTable::SetTefudaEnabled(bool enabled)
+{
+    EnsureMain();
+    tefudaEnabled_ = enabled;
+    page::SetEnabled(kMain, "lstTefuda", -1, enabled);
+}
+
+void WebTable::SetTefudaSelectedIndex(int index)
+{
+    EnsureMain();
+    selected_ = index >= 0 && index < items_ ? index : -1;
+    page::SelectListItem(kMain, "lstTefuda", selected_);
+}
+
+int WebTable::TefudaSelectedIndex() const
+{
+    return mainSerial_ != 0 ? selected_ : -1;
+}
+
+void WebTable::SetOutputEnabled(bool enabled)
+{
+    EnsureMain();
+    outputEnabled_ = enabled;
+    page::SetEnabled(kMain, "cmdOutput", -1, enabled);
+}
+
+bool WebTable::OutputEnabled() const
+{
+    return mainSerial_ != 0 && outputEnabled_;
+}
+
+void WebTable::SetBgmCheckEnabled(bool enabled)
+{
+    if (bgmTimer_ != 0) {
+        events_.StopTimer(bgmTimer_);
+        bgmTimer_ = 0;
+    }
+    if (enabled) {
+        EnsureMain();
+        bgmTimer_ = events_.StartTimer(media_.Scaled(1000), [this] { media_.BGM_Check_Timer(); });
+    }
+}
+
+// A press on an item selects it and runs the list's click handler, which
+// applies the play rule; as on the desktop, every press counts, also one on
+// the item already selected.
+void WebTable::lstTefuda_Press(int index)
+{
+    if (!tefudaEnabled_ || index < 0 || index >= items_) {
+        return;
+    }
+    selected_ = index;
+    page::SelectListItem(kMain, "lstTefuda", selected_);
+    if (engine_ != nullptr) {
+        engine_->lstTefuda_Click();
+    }
+}
+
+// A disabled button takes no press; the page's button may still have looked
+// enabled when a second press was queued behind the first.
+void WebTable::cmdOutput_Press()
+{
+    if (!outputEnabled_) {
+        return;
+    }
+    if (engine_ != nullptr) {
+        engine_->cmdOutput_Click();
+    }
+}
+
+void WebTable::Form_QueryUnload(bool byProgram)
+{
+    if (byProgram) {
+        return;
+    }
+    // The player closes the table: the match is abandoned on the spot,
+    // whatever the game was waiting for.
+    if (onUserClose_) {
+        onUserClose_();
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+bool WebTable::HandleInput(const page::Input& input)
+{
+    switch (input.kind) {
+    case page::kConfirm:
+        // frmMsg's Command1_Click: the window closes, which ends its modal showing.
+        if (modalOpen_ && input.serial == modalSerial_) {
+            modalOpen_ = false;
+            page::DestroyForm(kMsg);
+        }
+        return true;
+    case page::kTefuda:
+    case page::kOutput:
+    case page::kClose:
+        if (input.kind == page::kClose && input.index != 1) {
+            return false;
+        }
+        // Only the window on screen takes input, and none while a modal
+        // window is up.
+        if (mainSerial_ == 0 || !mainShown_ || input.serial != mainSerial_ || modalOpen_) {
+            return true;
+        }
+        if (input.kind == page::kTefuda) {
+            lstTefuda_Press(input.index);
+        } else if (input.kind == page::kOutput) {
+            cmdOutput_Press();
+        } else {
+            Form_QueryUnload(false);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- modal windows
+
+void WebTable::ShowMessageWindow(const std::string& text)
+{
+    const int serial = NextSerial();
+    page::CreateForm(kMsg, serial);
+    page::SetCaption(kMsg, "lblMsg", -1, text);
+    modalSerial_ = serial;
+    modalOpen_ = true;
+    page::ShowForm(kMsg, true);
+    // No time-out: only the confirm button ends this.
+    while (modalOpen_) {
+        events_.ProcessEvents();
+    }
+    modalSerial_ = 0;
+}
+
+void WebTable::ShowTalkWindow(const std::string& picturePath, const std::string& text)
+{
+    const int serial = NextSerial();
+    page::CreateForm(kTalk, serial);
+    // The line stays 1500 ms counted from the window's creation, not from its showing.
+    modalSerial_ = serial;
+    modalOpen_ = true;
+    int timer = 0;
+    timer = events_.StartTimer(media_.Scaled(1500), [this, &timer] {
+        events_.StopTimer(timer);
+        modalOpen_ = false;
+        page::DestroyForm(kTalk);
+    });
+    page::LoadPicture(kTalk, "picPlayer", -1, picturePath);
+    page::SetAccessibleName(kTalk, "picPlayer", -1, SpeakerOf(picturePath));
+    page::SetCaption(kTalk, "lblMsg", -1, text);
+    page::ShowForm(kTalk, true);
+    while (modalOpen_) {
+        events_.ProcessEvents();
+    }
+    modalSerial_ = 0;
+}
+
+std::string WebTable::SpeakerOf(const std::string& picturePath) const
+{
+    const std::size_t slash = picturePath.rfind('/');
+    const std::string file = slash == std::string::npos ? picturePath : picturePath.substr(slash + 1);
+    for (const auto& chara : state_.Chara) {
+        if (!chara.Picture.empty() && chara.Picture == file) {
+            return chara.Name;
+        }
+    }
+    return file;
+}
+
+} // namespace web

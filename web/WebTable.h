@@ -1,0 +1,99 @@
+// The engine's view of the windows in the page: the table window frmMain and
+// the two modal windows frmMsg and frmTalkMsg. The state the engine reads
+// back (the hand list's selection, the play button) is kept here; the page
+// only shows it.
+#pragma once
+
+#include "EventLoop.h"
+#include "Page.h"
+#include "Ports.h"
+#include "WebMedia.h"
+
+#include <functional>
+#include <string>
+
+namespace modProg {
+class Engine;
+struct GameState;
+}
+
+namespace web {
+
+// Every showing of a window gets a number of its own (see page::CreateForm).
+int NextSerial();
+
+class WebTable final : public modProg::TableWindow {
+public:
+    WebTable(const modProg::GameState& state, EventLoop& events, WebMedia& media);
+
+    // The engine whose handlers the table window's input runs.
+    void SetEngine(modProg::Engine* engine) { engine_ = engine; }
+    // What a close of the table window that the program did not make does.
+    void SetOnUserClose(std::function<void()> onUserClose) { onUserClose_ = std::move(onUserClose); }
+
+    // Input for frmMain, frmMsg and frmTalkMsg; false when it was not theirs.
+    bool HandleInput(const page::Input& input);
+
+    void HideMain() override;
+    void LoadMain() override;
+    void ShowMain() override;
+    void UnloadMain() override;
+    void SetMainCaption(const std::string& text) override;
+
+    void SetNameCaption(int seat, const std::string& text) override;
+    void LoadPlayerPicture(int seat, const std::string& path) override;
+
+    void SetPhaseCaption(const std::string& text) override;
+    void MovePhaseFrame(int left, int top) override;
+    void SetPhaseFrameVisible(bool visible) override;
+    void SetBafudaCaption(int seat, const std::string& text) override;
+    void SetBafudaVisible(int seat, bool visible) override;
+    void SetBafudaBackColor(int seat, std::uint32_t bgr) override;
+    void SetMarkCaption(int index, const std::string& text) override;
+    void SetTeamDataCaption(int index, const std::string& text) override;
+
+    void ClearTefuda() override;
+    void AddTefudaItem(const std::string& text) override;
+    void SetTefudaEnabled(bool enabled) override;
+    void SetTefudaSelectedIndex(int index) override;
+    int TefudaSelectedIndex() const override;
+    void SetOutputEnabled(bool enabled) override;
+    bool OutputEnabled() const override;
+
+    void SetBgmCheckEnabled(bool enabled) override;
+
+    void ShowMessageWindow(const std::string& text) override;
+    void ShowTalkWindow(const std::string& picturePath, const std::string& text) override;
+
+private:
+    // A control used while no table window exists brings one into being,
+    // hidden, as a form does when its controls are touched.
+    void EnsureMain();
+    std::string SpeakerOf(const std::string& picturePath) const;
+
+    // frmMain's handlers.
+    void lstTefuda_Press(int index);
+    void cmdOutput_Press();
+    void Form_QueryUnload(bool byProgram);
+
+    const modProg::GameState& state_;
+    EventLoop& events_;
+    WebMedia& media_;
+    modProg::Engine* engine_ = nullptr;
+    std::function<void()> onUserClose_;
+
+    // frmMain: 0 while it does not exist.
+    int mainSerial_ = 0;
+    bool mainShown_ = false;
+    int items_ = 0;
+    int selected_ = -1;
+    bool tefudaEnabled_ = true;
+    bool outputEnabled_ = true; // enabled as designed
+    int bgmTimer_ = 0;
+
+    // The modal window on screen (frmMsg or frmTalkMsg), 0 for none.
+    int modalSerial_ = 0;
+    bool modalOpen_ = false;
+};
+
+} // namespace web

@@ -1,0 +1,58 @@
+# The page's sound files, for include() from web/CMakeLists.txt after
+# TREVANTA_SITE_DIR is set. Copies into the site:
+#   media/audio.js                       the audio layer the page loads
+#   media/synth-status.worklet.js        passes on only changes of the synthesizer's state
+#   media/js-synthesizer.min.js          the synthesizer's main-thread half
+#   media/js-synthesizer.worklet.min.js  its AudioWorklet half
+#   media/libfluidsynth-2.4.6.js         FluidSynth as WebAssembly (loaded into the worklet)
+#   media/TimGM6mb.sf2                   the General MIDI SoundFont (Debian's timgm6mb-soundfont)
+#   licenses/...                         their licences
+# and defines the target trevanta_web_media (part of ALL). The list of what it
+# writes is in TREVANTA_WEB_MEDIA_OUTPUTS.
+
+set(_media_src ${CMAKE_CURRENT_LIST_DIR})
+get_filename_component(_repo ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+
+# The npm packages come from web/package-lock.json; installing them is a no-op
+# when node_modules already matches it.
+execute_process(COMMAND sh ${_repo}/tools/install-npm.sh RESULT_VARIABLE _npm_result)
+if(NOT _npm_result EQUAL 0)
+    message(FATAL_ERROR "tools/install-npm.sh failed: the web edition needs web/node_modules")
+endif()
+set(_synth ${_repo}/web/node_modules/js-synthesizer)
+
+set(TREVANTA_SOUNDFONT /usr/share/sounds/sf2/TimGM6mb.sf2 CACHE FILEPATH
+    "The General MIDI SoundFont the page's synthesizer plays the tune with")
+if(NOT EXISTS ${TREVANTA_SOUNDFONT})
+    message(FATAL_ERROR "${TREVANTA_SOUNDFONT} is missing (Debian package timgm6mb-soundfont)")
+endif()
+
+# source | destination inside the site
+set(_media_pairs
+    "${_media_src}/audio.js|media/audio.js"
+    "${_media_src}/synth-status.worklet.js|media/synth-status.worklet.js"
+    "${_synth}/dist/js-synthesizer.min.js|media/js-synthesizer.min.js"
+    "${_synth}/dist/js-synthesizer.worklet.min.js|media/js-synthesizer.worklet.min.js"
+    "${_synth}/externals/libfluidsynth-2.4.6.js|media/libfluidsynth-2.4.6.js"
+    "${TREVANTA_SOUNDFONT}|media/TimGM6mb.sf2"
+    "${_media_src}/licenses/README.txt|licenses/README.txt"
+    "${_synth}/LICENSE|licenses/js-synthesizer-LICENSE.txt"
+    "${_synth}/externals/LICENSE.fluidsynth.txt|licenses/fluidsynth-LGPL-2.1.txt"
+    "/usr/share/doc/timgm6mb-soundfont/copyright|licenses/TimGM6mb-copyright.txt"
+    "/usr/share/common-licenses/GPL-2|licenses/GPL-2.txt"
+)
+
+set(TREVANTA_WEB_MEDIA_OUTPUTS "")
+foreach(_pair IN LISTS _media_pairs)
+    string(REPLACE "|" ";" _parts "${_pair}")
+    list(GET _parts 0 _from)
+    list(GET _parts 1 _to)
+    set(_out ${TREVANTA_SITE_DIR}/${_to})
+    add_custom_command(
+        OUTPUT ${_out}
+        COMMAND ${CMAKE_COMMAND} -E copy ${_from} ${_out}
+        DEPENDS ${_from}
+        VERBATIM)
+    list(APPEND TREVANTA_WEB_MEDIA_OUTPUTS ${_out})
+endforeach()
+add_custom_target(trevanta_web_media ALL DEPENDS ${TREVANTA_WEB_MEDIA_OUTPUTS})

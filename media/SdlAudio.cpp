@@ -126,6 +126,14 @@ private:
 // to the player or the synthesiser happens under `lock_`.
 class SynthMusic final : public MusicPlayer {
 public:
+    SynthMusic() = default;
+    SynthMusic(const SynthMusic&) = delete;
+    SynthMusic& operator=(const SynthMusic&) = delete;
+
+    // A program that ends without closing the device leaves SDL's audio
+    // thread running past this object's end: take the hook away first.
+    ~SynthMusic() override { Close(); }
+
     bool Load(const std::string& path) override
     {
         Free();

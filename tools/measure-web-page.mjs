@@ -62,7 +62,7 @@ try {
     }).observe(document, { childList: true, subtree: true });
   });
   await page.goto(server.url);
-  await until(page, () => window.splashOnScreen);
+  await until(page, () => window.splashOnScreen, undefined, 20000, 20);
   const splash = await page.evaluate(() => window.splashOnScreen);
   console.log(`navigation to the splash on screen: ${Math.round(splash)} ms`);
 

@@ -72,11 +72,10 @@ test('the audio layer', { skip, timeout: 60000 }, async (t) => {
       await A.playWave('data//pi003.wav', -1); // resolves when the sound has ended
       const once = spied.starts.length;
       A.playWave('data//pi004.wav', 0);         // loops until replaced
-      await new Promise((r) => setTimeout(r, 300));
+      while (spied.starts.length === once) await new Promise((r) => setTimeout(r, 20));
       const looping = spied.starts.at(-1);
       const stopsBefore = spied.stops;
       await A.playWave('data/pi003.wav', 1);    // replaces it
-      await new Promise((r) => setTimeout(r, 100));
       return { contexts, once, looping, cutOff: spied.stops - stopsBefore, starts: spied.starts.length };
     });
     assert.equal(got.contexts, 1);
@@ -130,7 +129,9 @@ test('the audio layer', { skip, timeout: 60000 }, async (t) => {
       A.playWave('data//pi004.wav', 0);
       await new Promise((r) => setTimeout(r, 200));
       A.shutdown();
-      await new Promise((r) => setTimeout(r, 100));
+      for (let i = 0; i < 250 && spied.contexts[0].state !== 'closed'; i += 1) {
+        await new Promise((r) => setTimeout(r, 20));
+      }
       const starts = spied.starts.length;
       await A.playWave('data//pi003.wav', -1);
       return {

@@ -82,7 +82,7 @@ test('a tune shorter than a round starts again each time it ends', { skip: skip 
   // The game now waits for the player (or a computer plays): the music
   // timer keeps ticking, and each end of the tune brings a new start.
   await until(page, () => TREVANTA_TEST.audioLog.filter((e) => e.call === 'musicPlayFromStart').length >= 3,
-    undefined, 40000);
+    undefined, 40000, 100);
   const music = await page.evaluate(() => TREVANTA_TEST.audioLog.map((e) => e.call).filter((c) => c !== 'playWave'));
   assert.equal(music.filter((c) => c === 'musicLoad').length, 1, `all in one round: ${music}`);
   assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);

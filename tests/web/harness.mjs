@@ -124,9 +124,11 @@ export async function openGame(browser, base, { timeDivisor = 1, viewport } = {}
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// Waits until `fn` (run in the page) returns something truthy.
-export function until(page, fn, arg, timeout = 20000) {
-  return page.waitForFunction(fn, { timeout, polling: 50 }, arg);
+// Waits until `fn` (run in the page) returns something truthy. It is
+// checked on every change of the page's DOM; `polling` (ms) instead for
+// conditions on anything else.
+export function until(page, fn, arg, timeout = 20000, polling = 'mutation') {
+  return page.waitForFunction(fn, { timeout, polling }, arg);
 }
 
 export function siteBuilt() {

@@ -319,7 +319,7 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
     const samples = new Float32Array(window.musicTap.fftSize);
     window.musicTap.getFloatTimeDomainData(samples);
     return samples.some((v) => Math.abs(v) > 1e-3);
-  }, undefined, 30000);
+  }, undefined, 30000, 100);
   assert.deepEqual(problems, []);
   assert.deepEqual(seen.errors, []);
   assert.deepEqual(seen.console, []);

@@ -96,30 +96,12 @@ void PlayWave(const std::string& path, std::int16_t mode)
 
 void PlayMidi(const std::string& path)
 {
-    RouteMusicCommand("stop midifile ");
-    RouteMusicCommand("close midifile");
-    if (path.empty()) {
-        return;
-    }
-    RouteMusicCommand("open \"" + path + "\" type sequencer alias midifile");
-    RouteMusicCommand("play midifile from 0");
+    PlayTune(RouteMusicCommand, path);
 }
 
 void BGM_Check_Timer()
 {
-    const CommandResult status = RouteMusicCommand("status midifile mode");
-    if (status.code == kNoSuchDevice) {
-        return;
-    }
-    std::string head = status.reply.substr(0, 7);
-    for (char& c : head) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    if (head == "STOPPED") {
-        RouteMusicCommand("play midifile from 0");
-    }
+    RestartTuneIfStopped(RouteMusicCommand);
 }
 
 std::string AppDir()

@@ -183,4 +183,32 @@ CommandResult MusicCommands::Send(std::string_view command)
     return CommandResult{kDone, player_.IsPlaying() ? "playing" : "stopped"};
 }
 
+void PlayTune(const SendCommand& send, const std::string& path)
+{
+    send("stop midifile ");
+    send("close midifile");
+    if (path.empty()) {
+        return;
+    }
+    send("open \"" + path + "\" type sequencer alias midifile");
+    send("play midifile from 0");
+}
+
+void RestartTuneIfStopped(const SendCommand& send)
+{
+    const CommandResult status = send("status midifile mode");
+    if (status.code == kNoSuchDevice) {
+        return;
+    }
+    std::string head = status.reply.substr(0, 7);
+    for (char& c : head) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    if (head == "STOPPED") {
+        send("play midifile from 0");
+    }
+}
+
 } // namespace M_Function

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -69,5 +70,17 @@ private:
     MusicPlayer& player_;
     std::string alias_; // empty while nothing is open
 };
+
+// The game's two uses of the layer, the same on every front-end; `send`
+// delivers one command text and returns its answer.
+using SendCommand = std::function<CommandResult(const std::string& command)>;
+
+// PlayMidi: stop and close whatever is open; then, unless `path` is empty,
+// open that file and play it from its beginning.
+void PlayTune(const SendCommand& send, const std::string& path);
+
+// The music timer's tick: a tune that has played to its end ("stopped", in
+// any case) starts again from its beginning; with nothing open, nothing.
+void RestartTuneIfStopped(const SendCommand& send);
 
 } // namespace M_Function

@@ -48,30 +48,12 @@ void WebMedia::PlayWave(const std::string& path, std::int16_t mode)
 
 void WebMedia::PlayMidi(const std::string& path)
 {
-    commands_.Send("stop midifile ");
-    commands_.Send("close midifile");
-    if (path.empty()) {
-        return;
-    }
-    commands_.Send("open \"" + path + "\" type sequencer alias midifile");
-    commands_.Send("play midifile from 0");
+    M_Function::PlayTune([this](const std::string& command) { return commands_.Send(command); }, path);
 }
 
 void WebMedia::BGM_Check_Timer()
 {
-    const M_Function::CommandResult status = commands_.Send("status midifile mode");
-    if (status.code == M_Function::kNoSuchDevice) {
-        return;
-    }
-    std::string head = status.reply.substr(0, 7);
-    for (char& c : head) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    if (head == "STOPPED") {
-        commands_.Send("play midifile from 0");
-    }
+    M_Function::RestartTuneIfStopped([this](const std::string& command) { return commands_.Send(command); });
 }
 
 void WebMedia::Shutdown()

@@ -4,8 +4,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <cstdint>
-#include <cstdlib>
+#include "X11Atom.h"
 
 #ifdef TREVANTA_HAVE_XCB
 #include <xcb/xcb.h>
@@ -33,14 +32,7 @@ void KeepOffTaskbar([[maybe_unused]] QWidget* window)
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (connection == nullptr)
         return;
-    const auto atom = [connection](const char* name) {
-        const xcb_intern_atom_cookie_t cookie =
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return result;
-    };
+    const auto atom = [connection](const char* name) { return InternAtom(connection, name); };
     const xcb_atom_t state = atom("_NET_WM_STATE");
     const xcb_atom_t skip[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
     if (state == xcb_atom_t{XCB_ATOM_NONE} || skip[0] == xcb_atom_t{XCB_ATOM_NONE} || skip[1] == xcb_atom_t{XCB_ATOM_NONE})

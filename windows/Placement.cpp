@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "X11Atom.h"
+
 #ifdef TREVANTA_HAVE_XCB
 #include <xcb/xcb.h>
 #include <unistd.h>
@@ -16,16 +18,6 @@ namespace trevanta {
 namespace {
 
 #ifdef TREVANTA_HAVE_XCB
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const xcb_intern_atom_cookie_t cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(qstrlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 // The window's _NET_FRAME_EXTENTS as left, top, right, bottom, if it has them.
 bool ReadFrameExtents(xcb_connection_t* connection, xcb_window_t id, xcb_atom_t extents, QMargins& margins)
 {
@@ -44,7 +36,7 @@ bool ReadFrameExtents(xcb_connection_t* connection, xcb_window_t id, xcb_atom_t 
 
 bool WindowManagerSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature)
 {
-    const xcb_atom_t supported = Atom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t supported = InternAtom(connection, "_NET_SUPPORTED");
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
@@ -73,8 +65,8 @@ bool PredictFrameMargins([[maybe_unused]] QWidget* window, [[maybe_unused]] QMar
     if (connection == nullptr)
         return false;
     const auto id = static_cast<xcb_window_t>(window->winId());
-    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = InternAtom(connection, "_NET_FRAME_EXTENTS");
+    const xcb_atom_t request = InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (extents == xcb_atom_t{XCB_ATOM_NONE} || request == xcb_atom_t{XCB_ATOM_NONE})
         return false;
     if (ReadFrameExtents(connection, id, extents, margins))

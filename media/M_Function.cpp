@@ -116,6 +116,8 @@ std::string AppDir()
     return Testing::FolderOf(exe.string());
 }
 
+void PrepareMusic() { SdlAudio::PrepareMusic(); }
+
 void Shutdown()
 {
     RealMusic().CloseAll();

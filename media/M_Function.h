@@ -1,6 +1,6 @@
 // Waiting, sound effects, music and the program's folder (module M_Function).
 //
-// Everything here runs on the window thread. Failures are silent by design:
+// Everything here is called on the window thread. Failures are silent by design:
 // a missing or broken sound file, no sound card or no soundfont leaves the
 // game quiet and lets it go on.
 #pragma once
@@ -22,6 +22,12 @@ void PlayWave(const std::string& path, std::int16_t mode);
 // "" stops and closes the tune; a path stops, closes, opens that file and
 // plays it from its beginning.
 void PlayMidi(const std::string& path);
+
+// Builds the synthesiser and reads its soundfont on a thread of its own, so
+// that the first tune starts at once instead of a tenth of a second late.
+// Call it once, early (before the splash); without it the first tune builds
+// them itself. Opens no sound device and prints nothing.
+void PrepareMusic();
 
 // Tick of frmMain's BGM_Check timer: a tune that has played to its end is
 // started again from its beginning.

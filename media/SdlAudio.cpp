@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -88,38 +89,108 @@ void SilenceLibraryLogs()
 
 // The sound libraries underneath (ALSA probing for a card, the MIDI
 // synthesiser reading its soundfont) write their complaints straight to
-// stderr. While one of their calls runs, stderr points at /dev/null.
+// stderr. While one of their calls runs, stderr points at /dev/null. The
+// soundfont may be read on a thread of its own while the window thread opens
+// the device, so the quiet spells are counted: stderr comes back when the
+// last one ends, never in the middle of another.
+std::mutex g_quietLock;
+int g_quietCount = 0;
+int g_savedStderr = -1;
+
 class QuietStderr {
 public:
     QuietStderr()
     {
+        std::lock_guard<std::mutex> guard(g_quietLock);
+        if (g_quietCount++ > 0) {
+            return;
+        }
         std::fflush(stderr);
         const int sink = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (sink < 0) {
             return;
         }
-        saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ >= 0) {
+        g_savedStderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (g_savedStderr >= 0) {
             ::dup2(sink, STDERR_FILENO);
         }
         ::close(sink);
     }
     ~QuietStderr()
     {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
+        std::lock_guard<std::mutex> guard(g_quietLock);
+        if (--g_quietCount > 0 || g_savedStderr < 0) {
+            return;
         }
+        std::fflush(stderr);
+        ::dup2(g_savedStderr, STDERR_FILENO);
+        ::close(g_savedStderr);
+        g_savedStderr = -1;
     }
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
 };
 
-// The tune: one FluidSynth synthesiser for the whole run, built on the first
+// A synthesiser with the soundfont read, set for this game's tune at
+// `framesPerSecond`; both null when there is no usable soundfont.
+struct BuiltSynth {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    int framesPerSecond = 0;
+};
+
+void FreeSynth(BuiltSynth& built)
+{
+    if (built.synth != nullptr) {
+        delete_fluid_synth(built.synth);
+    }
+    if (built.settings != nullptr) {
+        delete_fluid_settings(built.settings);
+    }
+    built = BuiltSynth{};
+}
+
+// May run on a thread of its own. A broken soundfont makes the library that
+// reads it complain on stderr, past FluidSynth's own log.
+BuiltSynth BuildSynth(int framesPerSecond)
+{
+    QuietStderr quiet;
+    BuiltSynth built;
+    built.framesPerSecond = framesPerSecond;
+    std::error_code ignored;
+    if (!std::filesystem::exists(kSoundFont, ignored)) {
+        return built;
+    }
+    built.settings = new_fluid_settings();
+    if (built.settings == nullptr) {
+        return built;
+    }
+    fluid_settings_t* settings = built.settings;
+    fluid_settings_setnum(settings, "synth.sample-rate", framesPerSecond);
+    // Only the samples of the instruments the tune selects are read
+    // from the soundfont, when it selects them.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
+    fluid_settings_setint(settings, "synth.reverb.active", kReverb ? 1 : 0);
+    fluid_settings_setint(settings, "synth.chorus.active", kChorus ? 1 : 0);
+    fluid_settings_setint(settings, "synth.cpu-cores", 1);
+    fluid_settings_setnum(settings, "synth.gain", kGain);
+    built.synth = new_fluid_synth(settings);
+    if (built.synth == nullptr || fluid_synth_sfload(built.synth, kSoundFont, 1) == FLUID_FAILED) {
+        FreeSynth(built);
+        built.framesPerSecond = framesPerSecond;
+        return built;
+    }
+    // Reading the soundfont's layout leaves megabytes of freed buffers
+    // behind in the heap; hand them back.
+    malloc_trim(0);
+    return built;
+}
+
+// The tune: one FluidSynth synthesiser for the whole run, built ahead on a
+// thread of its own when asked to (reading the soundfont takes about a
+// tenth of a second, too long for the first tune's start), else on the first
 // tune that is opened, and FluidSynth's own MIDI file player on top. Its
 // sound is rendered straight into the mixer's output through the music hook,
 // on SDL's audio thread, under the effects; everything the window thread does
@@ -137,6 +208,9 @@ public:
     bool Load(const std::string& path) override
     {
         Free();
+        // Checking the file builds a small synthesiser of its own: not while
+        // the big one is being built on the other thread.
+        AwaitPrepared();
         SilenceLibraryLogs();
         std::optional<std::string> bytes = ReadWholeFile(path);
         if (!bytes || !FluidSynthReadsMidi(*bytes) || !EnsureOpen() || !EnsureSynth()) {
@@ -209,12 +283,31 @@ public:
     void Close()
     {
         Free();
+        AwaitPrepared();
+        FreeSynth(ready_);
         if (synth_ != nullptr) {
             Mix_HookMusic(nullptr, nullptr);
             delete_fluid_synth(synth_);
             delete_fluid_settings(settings_);
             synth_ = nullptr;
             settings_ = nullptr;
+        }
+    }
+
+    // Starts building the synthesiser on a thread of its own; the device is
+    // not touched. Once is enough: later calls, and calls once a synthesiser
+    // exists, do nothing.
+    void Prepare()
+    {
+        if (synth_ != nullptr || ready_.synth != nullptr || preparing_.valid()) {
+            return;
+        }
+        // Before the thread starts, so its log lines are already dropped.
+        SilenceLibraryLogs();
+        try {
+            preparing_ = std::async(std::launch::async, BuildSynth, g_framesPerSecond);
+        } catch (const std::system_error&) {
+            // No thread to be had: the first tune builds it, as without asking.
         }
     }
 
@@ -245,44 +338,35 @@ private:
         return FLUID_OK;
     }
 
+    // Waits for a synthesiser being built ahead, and keeps it ready.
+    void AwaitPrepared()
+    {
+        if (preparing_.valid()) {
+            ready_ = preparing_.get();
+        }
+    }
+
+    // The device is open: the synthesiser is built ahead, or now.
     bool EnsureSynth()
     {
         if (synth_ != nullptr) {
             return true;
         }
-        std::error_code ignored;
-        if (!std::filesystem::exists(kSoundFont, ignored)) {
+        AwaitPrepared();
+        BuiltSynth built = std::exchange(ready_, BuiltSynth{});
+        if (built.framesPerSecond != g_framesPerSecond) {
+            // Built for a rate the card did not give: build it again for its own.
+            FreeSynth(built);
+        }
+        if (built.framesPerSecond == 0) {
+            built = BuildSynth(g_framesPerSecond);
+        }
+        if (built.synth == nullptr) {
             return false;
         }
-        settings_ = new_fluid_settings();
-        if (settings_ == nullptr) {
-            return false;
-        }
-        fluid_settings_setnum(settings_, "synth.sample-rate", g_framesPerSecond);
-        // Only the samples of the instruments the tune selects are read
-        // from the soundfont, when it selects them.
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-        fluid_settings_setint(settings_, "synth.lock-memory", 0);
-        fluid_settings_setint(settings_, "synth.polyphony", kPolyphony);
-        fluid_settings_setint(settings_, "synth.reverb.active", kReverb ? 1 : 0);
-        fluid_settings_setint(settings_, "synth.chorus.active", kChorus ? 1 : 0);
-        fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-        fluid_settings_setnum(settings_, "synth.gain", kGain);
-        QuietStderr quiet;
-        synth_ = new_fluid_synth(settings_);
-        if (synth_ == nullptr || fluid_synth_sfload(synth_, kSoundFont, 1) == FLUID_FAILED) {
-            if (synth_ != nullptr) {
-                delete_fluid_synth(synth_);
-                synth_ = nullptr;
-            }
-            delete_fluid_settings(settings_);
-            settings_ = nullptr;
-            return false;
-        }
+        settings_ = built.settings;
+        synth_ = built.synth;
         Mix_HookMusic(Render, this);
-        // Reading the soundfont's layout leaves megabytes of freed buffers
-        // behind in the heap; hand them back.
-        malloc_trim(0);
         return true;
     }
 
@@ -301,6 +385,8 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_player_t* player_ = nullptr;
+    std::future<BuiltSynth> preparing_; // valid while built ahead and not yet taken
+    BuiltSynth ready_;                  // built ahead, not yet in use
     int tick_ = 0;
     int totalTicks_ = -1; // -1 until the player has read the file
     std::string tune_;    // the open file's bytes; empty while nothing is open
@@ -383,12 +469,20 @@ void PlayEffect(const std::string& path, int loops, bool waitForEnd)
 
 MusicPlayer& Music() { return g_music; }
 
+void PrepareMusic()
+{
+    if (g_state != DeviceState::Unavailable) {
+        g_music.Prepare();
+    }
+}
+
 void Close()
 {
+    // A synthesiser built ahead goes too, whether or not the device was opened.
+    g_music.Close();
     if (g_state == DeviceState::Open) {
         Mix_HaltChannel(-1);
         FreeEffect();
-        g_music.Close();
         QuietStderr quiet;
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -21,6 +21,10 @@ void PlayEffect(const std::string& path, int loops, bool waitForEnd);
 // The player behind the music commands.
 MusicPlayer& Music();
 
+// Starts reading the soundfont for the tune on a thread of its own; the
+// device still opens on first use. Does nothing once the device is closed.
+void PrepareMusic();
+
 // Stops everything and closes the device. Safe to call again and when the
 // device was never opened; later calls stay silent.
 void Close();

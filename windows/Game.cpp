@@ -64,6 +64,8 @@ void Main()
         std::_Exit(0);
 
     game.InitTables();
+    // The splash shows long enough for the soundfont to be read behind it.
+    M_Function::PrepareMusic();
     game.ShowSplash();
     for (;;) {
         game.ShowTitle();

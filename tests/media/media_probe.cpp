@@ -51,6 +51,9 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 void MeasureLatency(const std::string& tune)
 {
+    // As the game does: the soundfont is read behind the splash.
+    M_Function::PrepareMusic();
+    M_Function::Wait(300);
     M_Function::PlayWave("", 1); // opens the device, as the game's first sound would
     Uint16 format = 0;
     int channels = 0;

@@ -118,6 +118,20 @@ TEST_P(PlayableFiles, TuneSoundsAndIsReportedPlaying)
     EXPECT_GT(Peak(samples, 0, Milliseconds(samples) + 1), 500);
 }
 
+// The synthesiser built ahead, still being built when the first tune opens
+// the device, takes the tune over just the same.
+TEST_F(DiskAudio, TuneSoundsWithTheSynthesiserBuiltAhead)
+{
+    media_test::WriteOneNoteMidi(data_ + "bgm.mid", 400);
+    M_Function::PrepareMusic();
+    M_Function::PrepareMusic();
+    M_Function::PlayMidi(data_ + "/bgm.mid");
+    EXPECT_EQ(Mode(), "playing");
+    M_Function::Wait(300);
+    const std::vector<std::int16_t> samples = Rendered();
+    EXPECT_GT(Peak(samples, 0, Milliseconds(samples) + 1), 500);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, PlayableFiles,
                          testing::Values(PlayableCase{0, false}, PlayableCase{6, true}));
 
@@ -198,6 +212,21 @@ TEST(NoAudio, ShutdownIsSafeBeforeUseAndTwice)
     M_Function::Shutdown();
     M_Function::Shutdown();
     M_Function::PlayMidi("");
+    EXPECT_EQ(Mode(), "closed");
+    Testing::Reset();
+}
+
+// Ending the program while the soundfont is still being read, or asking for
+// it after the end, leaves nothing running and nothing printed.
+TEST(NoAudio, ShutdownIsSafeWhileTheTuneIsPrepared)
+{
+    Testing::Reset();
+    testing::internal::CaptureStderr();
+    M_Function::PrepareMusic();
+    M_Function::Shutdown();
+    M_Function::PrepareMusic();
+    M_Function::Shutdown();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(Mode(), "closed");
     Testing::Reset();
 }

@@ -57,4 +57,14 @@ wait_for() {
     return 1
 }
 
+# gone_within_5s PID: waits up to five seconds for that process to end;
+# false while it still runs.
+gone_within_5s() {
+    for _ in $(seq 100); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    ! kill -0 "$1" 2>/dev/null
+}
+
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

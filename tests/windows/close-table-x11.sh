@@ -63,11 +63,7 @@ for _ in $(seq 60); do
     sleep 0.25
 done
 
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-done
-if kill -0 "$game_pid" 2>/dev/null; then
+if ! gone_within_5s "$game_pid"; then
     echo "FAIL: the program is still running after its table window was closed"
     exit 1
 fi

@@ -75,11 +75,7 @@ fi
 
 ends_with_status_zero_on_sigterm() {
     kill -TERM "$game_pid"
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.05
-    done
-    if kill -0 "$game_pid" 2>/dev/null; then
+    if ! gone_within_5s "$game_pid"; then
         echo "FAIL: the program is still running after SIGTERM"
         exit 1
     fi

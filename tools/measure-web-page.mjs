@@ -47,6 +47,15 @@ async function idleShare(browser, page, what) {
     + `renderer process ${(100 * (c1 - c0) / seconds).toFixed(2)} % of a core`);
 }
 
+// Waits until the game waits for the player's card, no message up.
+function playersTurn(page) {
+  return until(page, (turn) => {
+    const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
+    return !document.querySelector('[data-form="frmMsg"]') && !document.querySelector('[data-form="frmTalkMsg"]')
+      && phase && phase.textContent === turn;
+  }, HUMAN_TURN, 60000);
+}
+
 // Load, bytes and the renderer's share in one browser.
 async function pageFigures() {
   const server = await serve(site);
@@ -88,11 +97,7 @@ async function pageFigures() {
     await sleep(5000);
     await idleShare(browser, page, 'a message waits');
     await page.keyboard.press('Enter');
-    await until(page, (turn) => {
-      const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-      return !document.querySelector('[data-form="frmMsg"]') && !document.querySelector('[data-form="frmTalkMsg"]')
-        && phase && phase.textContent === turn;
-    }, HUMAN_TURN, 60000);
+    await playersTurn(page);
     await sleep(1500);
     await idleShare(browser, page, 'the player\'s card is awaited (the tune playing)');
   } finally {
@@ -169,11 +174,7 @@ async function gameWaiting(server) {
     await waitForForm(page, 'frmMsg');
     await sleep(1000); // a message ignores a press made before it could be read
     await page.keyboard.press('Enter');
-    await until(page, (turn) => {
-      const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-      return !document.querySelector('[data-form="frmMsg"]') && !document.querySelector('[data-form="frmTalkMsg"]')
-        && phase && phase.textContent === turn;
-    }, HUMAN_TURN, 60000);
+    await playersTurn(page);
     if (!await page.evaluate(() => TREVANTA_TEST.audioLog.some((e) => e.call === 'musicPlayFromStart'))) {
       throw new Error('the tune was never started');
     }

@@ -278,9 +278,9 @@
       const picture = new Image();
       picture.className = 'form-picture';
       picture.alt = '';
-      picture.src = design.picture;
+      const decoded = setPicture(picture, design.picture);
       if (ready && ready.complete && ready.naturalWidth > 0) client.prepend(picture);
-      else picture.decode().then(() => client.prepend(picture)).catch(() => {});
+      else decoded.then(() => client.prepend(picture)).catch(() => {});
     }
     for (const c of design.controls()) {
       const el = buildControl(form, c);
@@ -483,6 +483,23 @@
   // "data//x.jpg"; an address with an empty segment names another resource.
   const cleanPath = (path) => String(path).replace(/\/{2,}/g, '/');
 
+  // Beside each picture lie larger drawings of it, "x@2x.jpg" and "x@3x.jpg",
+  // for screens with more device pixels to a pixel; the browser picks one,
+  // and the plain file stands in for one that fails. Resolves once decoded.
+  function setPicture(picture, path) {
+    const inSet = (address) => address.replace(/[\s,]/g, encodeURIComponent);
+    const larger = (scale) => inSet(path.replace(/(\.[^./]*)?$/, `@${scale}x$1`));
+    picture.srcset = `${inSet(path)} 1x, ${larger(2)} 2x, ${larger(3)} 3x`;
+    picture.src = path;
+    return picture.decode().catch((failure) => {
+      if (picture.currentSrc === new URL(inSet(path), document.baseURI).href) throw failure;
+      // Named as the only choice: without a srcset Chromium would keep the
+      // failed choice's density and show the plain file a third of its size.
+      picture.srcset = `${inSet(path)} 1x`;
+      return picture.decode();
+    });
+  }
+
   function loadPicture(formName, name, index, path) {
     const box = control(formName, name, index);
     if (!box) return;
@@ -493,8 +510,7 @@
     box.replaceChildren();
     const picture = new Image();
     picture.alt = '';
-    picture.src = cleanPath(path);
-    picture.decode().then(() => {
+    setPicture(picture, cleanPath(path)).then(() => {
       if (box._picture === token) box.appendChild(picture);
     }).catch(() => {});
   }
@@ -625,8 +641,7 @@
     for (const design of Object.values(FORMS)) {
       if (!design.picture) continue;
       const picture = new Image();
-      picture.src = design.picture;
-      picture.decode().catch(() => {});
+      setPicture(picture, design.picture).catch(() => {});
       preloaded.set(design.picture, picture);
     }
     // The fonts are small; asking for them now has them ready by the title.

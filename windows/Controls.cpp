@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace trevanta {
 
 namespace {
@@ -164,15 +166,13 @@ void NoteDecoderComplaint(QtMsgType, const QMessageLogContext&, const QString&)
     g_decoderComplained = true;
 }
 
-} // namespace
-
-void VbPicture::LoadPicture(const QString& path)
+// A damaged file in the data folder is no picture at all: what the image
+// decoder says about it would go to the player's console, and the half of a
+// cut-off picture it still hands back is not shown either. Read as an image,
+// not a pixmap: the pixmap cache would hand that half picture back on the
+// next load without a word from the decoder.
+QImage ReadWhole(const QString& path)
 {
-    // A damaged file in the data folder is no picture at all: what the image
-    // decoder says about it would go to the player's console, and the half
-    // of a cut-off picture it still hands back is not shown either. Read as
-    // an image, not a pixmap: the pixmap cache would hand that half picture
-    // back on the next load without a word from the decoder.
     g_decoderComplained = false;
     const QtMessageHandler previous = qInstallMessageHandler(NoteDecoderComplaint);
     // Only a plain file is read: opening a named pipe would hold the game
@@ -180,7 +180,34 @@ void VbPicture::LoadPicture(const QString& path)
     QImage loaded;
     const bool read = QFileInfo(path).isFile() && loaded.load(path);
     qInstallMessageHandler(previous);
-    picture_ = read && !g_decoderComplained ? QPixmap::fromImage(loaded) : QPixmap();
+    return read && !g_decoderComplained ? loaded : QImage();
+}
+
+} // namespace
+
+QPixmap ReadPicture(const QString& path, qreal ratio)
+{
+    const QImage plain = ReadWhole(path);
+    if (plain.isNull())
+        return QPixmap();
+    // A larger drawing is never shrunk on screen, and a missing or damaged
+    // one leaves the plain picture.
+    const QFileInfo file(path);
+    const QString stem = file.suffix().isEmpty() ? path : path.chopped(file.suffix().size() + 1);
+    const QString suffix = file.suffix().isEmpty() ? QString() : QStringLiteral(".") + file.suffix();
+    for (int scale = std::min(3, static_cast<int>(ratio)); scale >= 2; --scale) {
+        QImage larger = ReadWhole(stem + QStringLiteral("@%1x").arg(scale) + suffix);
+        if (larger.size() == plain.size() * scale) {
+            larger.setDevicePixelRatio(scale);
+            return QPixmap::fromImage(larger);
+        }
+    }
+    return QPixmap::fromImage(plain);
+}
+
+void VbPicture::LoadPicture(const QString& path)
+{
+    picture_ = ReadPicture(path, devicePixelRatioF());
     update();
 }
 

@@ -64,6 +64,12 @@ private:
     QColor fill_;
 };
 
+// Reads a picture for a screen of `ratio` device pixels to a pixel: the
+// larger drawing beside the file (name@2x.ext, name@3x.ext) where there is
+// one, at the plain picture's size on screen, else the file itself. A file
+// that is missing or damaged gives a null pixmap, whatever lies beside it.
+QPixmap ReadPicture(const QString& path, qreal ratio);
+
 class VbPicture : public QWidget {
 public:
     explicit VbPicture(QWidget* parent);

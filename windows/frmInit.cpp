@@ -19,7 +19,7 @@ frmInit::frmInit()
     setAccessibleName(QStringLiteral("Project Kalverin Presents"));
 
     // The picture travels inside the program; without it the splash is plain grey.
-    picture_.load(QStringLiteral(":/trevanta/splash.bmp"));
+    picture_ = ReadPicture(QStringLiteral(":/trevanta/splash.bmp"), devicePixelRatioF());
 
     Shape1 = new VbShape(this);
     Shape1->setGeometry(Twips(0, 0, 1455, 1935));

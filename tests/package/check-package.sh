@@ -35,6 +35,12 @@ expect '^-rw-r--r-- root/root .* \./usr/share/doc/trevanta/changelog\.gz$'
 for f in lisia.jpg zolta.jpg tokimaru.jpg player.jpg pi003.wav pi004.wav bgm.mid; do
     expect "^-rw-r--r-- root/root .* \./usr/lib/trevanta/data/$f\$"
 done
+# The portraits' larger drawings for screens scaled by 2 or 3.
+for f in lisia zolta tokimaru player; do
+    for scale in 2 3; do
+        expect "^-rw-r--r-- root/root .* \./usr/lib/trevanta/data/$f@${scale}x\.jpg\$"
+    done
+done
 expect '^-rw-r--r-- root/root .* \./usr/share/applications/jp\.kalverin\.trevanta\.desktop$'
 expect '^-rw-r--r-- root/root .* \./usr/share/metainfo/jp\.kalverin\.trevanta\.metainfo\.xml$'
 expect '\./usr/share/icons/hicolor/scalable/apps/jp\.kalverin\.trevanta\.svg$'

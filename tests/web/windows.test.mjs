@@ -184,12 +184,13 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
   const browser = await launch();
   t.after(async () => { await browser.close(); await server.close(); });
   const { page, seen } = await openGame(browser, server.url, { timeDivisor: 1 });
-  // Listen to what the synthesizer's node sends to the speakers.
+  // Listen to what the tune sends to the speakers.
   await page.evaluateOnNewDocument(() => {
     const connect = AudioNode.prototype.connect;
     AudioNode.prototype.connect = function (target, ...rest) {
-      if (this instanceof AudioWorkletNode && target instanceof AudioDestinationNode) {
-        window.musicTap = this.context.createAnalyser();
+      // The tune's buffers go straight to the output; the effects through a gain.
+      if (this instanceof AudioBufferSourceNode && target instanceof AudioDestinationNode) {
+        window.musicTap = window.musicTap || this.context.createAnalyser();
         connect.call(this, window.musicTap);
       }
       return connect.call(this, target, ...rest);

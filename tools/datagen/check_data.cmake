@@ -16,8 +16,9 @@ endforeach()
 
 file(GLOB_RECURSE made RELATIVE ${WORK}/a ${WORK}/a/*)
 list(LENGTH made count)
-if(NOT count EQUAL 8)
-    message(FATAL_ERROR "expected 8 files, the generator made: ${made}")
+# 7 data files and the splash, and two larger drawings of each of the 5 pictures
+if(NOT count EQUAL 18)
+    message(FATAL_ERROR "expected 18 files, the generator made: ${made}")
 endif()
 foreach(file ${made})
     execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${file} ${WORK}/b/${file}

@@ -229,11 +229,17 @@ int main(int argc, char** argv)
             expect(false, path, "ends in the middle of its data");
         }
     };
-    for (const char* name : {"lisia.jpg", "zolta.jpg", "tokimaru.jpg", "player.jpg"})
-        guarded(data + name, [](const std::string& p) { checkJpeg(p, 100); });
+    // Each picture with its larger drawings for screens of 2 and 3 device pixels to a pixel.
+    for (int scale : {1, 2, 3}) {
+        const std::string suffix = scale == 1 ? "" : "@" + std::to_string(scale) + "x";
+        for (const char* name : {"lisia", "zolta", "tokimaru", "player"})
+            guarded(data + name + suffix + ".jpg", [scale](const std::string& p) { checkJpeg(p, 100 * scale); });
+        std::string splash = argv[2];
+        splash.insert(splash.rfind('.'), suffix);
+        guarded(splash, [scale](const std::string& p) { checkBmp(p, 96 * scale, 128 * scale); });
+    }
     guarded(data + "pi003.wav", [](const std::string& p) { checkWav(p, 0.3); });
     guarded(data + "pi004.wav", [](const std::string& p) { checkWav(p, 0.5); });
     guarded(data + "bgm.mid", [](const std::string& p) { checkMidi(p, 60.0, 90.0); });
-    guarded(argv[2], [](const std::string& p) { checkBmp(p, 96, 128); });
     return failures == 0 ? 0 : 1;
 }

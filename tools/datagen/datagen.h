@@ -16,11 +16,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 bool writeFile(const std::string& path, const Bytes& bytes);
 
-// Portraits of the four seats, 100 x 100.
-QImage drawLisia();
-QImage drawZolta();
-QImage drawTokimaru();
-QImage drawPlayer();
+// Portraits of the four seats, 100 x 100 times `scale`.
+QImage drawLisia(int scale = 1);
+QImage drawZolta(int scale = 1);
+QImage drawTokimaru(int scale = 1);
+QImage drawPlayer(int scale = 1);
 Bytes encodeJpeg(const QImage& image);
 
 // Sound effects as 16-bit mono PCM WAV files.
@@ -30,8 +30,9 @@ Bytes makeChimeWav();
 // The background tune as a type 1 Standard MIDI File.
 Bytes makeTuneMidi();
 
-// The 96 x 128 splash picture as a 4-bit Windows bitmap.
-QImage drawSplash();
+// The 96 x 128 splash picture (times `scale`), to be kept as a 4-bit
+// Windows bitmap.
+QImage drawSplash(int scale = 1);
 Bytes encodeBmp16(const QImage& image);
 
 // The application icon, rendered from its SVG source.

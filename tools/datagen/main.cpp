@@ -2,6 +2,9 @@
 //
 //   trevanta_datagen data   <folder>            portraits, sound effects, tune
 //   trevanta_datagen splash <file.bmp>          splash picture
+//
+// Each picture also gets larger drawings beside it for screens with two and
+// three device pixels to a pixel: name@2x.ext and name@3x.ext.
 //   trevanta_datagen icons  <icon.svg> <folder> trevanta-<size>.png
 //   trevanta_datagen preview <folder>           enlarged PNGs to look at
 
@@ -16,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 namespace datagen {
 
@@ -48,15 +52,32 @@ bool savePng(const QImage& image, const QString& path)
     return image.save(path, "PNG");
 }
 
+constexpr int kLargerScales[] = {2, 3};
+
+// "dir/name.ext" drawn `scale` times larger: "dir/name@2x.ext".
+std::string largerName(const std::string& path, int scale)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    const std::size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
+    return path.substr(0, at) + "@" + std::to_string(scale) + "x" + path.substr(at);
+}
+
 int writeData(const QString& folder)
 {
     QDir().mkpath(folder);
     const std::string dir = QDir(folder).absolutePath().toStdString() + "/";
     bool ok = true;
-    ok = writeFile(dir + "lisia.jpg", encodeJpeg(drawLisia())) && ok;
-    ok = writeFile(dir + "zolta.jpg", encodeJpeg(drawZolta())) && ok;
-    ok = writeFile(dir + "tokimaru.jpg", encodeJpeg(drawTokimaru())) && ok;
-    ok = writeFile(dir + "player.jpg", encodeJpeg(drawPlayer())) && ok;
+    const struct {
+        const char* name;
+        QImage (*draw)(int);
+    } portraits[] = {{"lisia.jpg", drawLisia}, {"zolta.jpg", drawZolta}, {"tokimaru.jpg", drawTokimaru},
+                     {"player.jpg", drawPlayer}};
+    for (const auto& portrait : portraits) {
+        ok = writeFile(dir + portrait.name, encodeJpeg(portrait.draw(1))) && ok;
+        for (int scale : kLargerScales)
+            ok = writeFile(largerName(dir + portrait.name, scale), encodeJpeg(portrait.draw(scale))) && ok;
+    }
     ok = writeFile(dir + "pi003.wav", makeCardSnapWav()) && ok;
     ok = writeFile(dir + "pi004.wav", makeChimeWav()) && ok;
     ok = writeFile(dir + "bgm.mid", makeTuneMidi()) && ok;
@@ -66,7 +87,10 @@ int writeData(const QString& folder)
 int writeSplash(const QString& file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
-    return writeFile(file.toStdString(), encodeBmp16(drawSplash())) ? 0 : 1;
+    bool ok = writeFile(file.toStdString(), encodeBmp16(drawSplash()));
+    for (int scale : kLargerScales)
+        ok = writeFile(largerName(file.toStdString(), scale), encodeBmp16(drawSplash(scale))) && ok;
+    return ok ? 0 : 1;
 }
 
 int writeIcons(const QString& svg, const QString& folder)

@@ -1,6 +1,8 @@
 // Portraits of the four seats, drawn in a soft picture-book style. Each is
 // painted four times larger than it is shown and scaled down, which gives the
-// fine lines of eyes and hair a clean edge at 100 x 100.
+// fine lines of eyes and hair a clean edge at 100 x 100; for screens with
+// more device pixels the same drawing is painted larger again and scaled
+// down to 200 x 200 or 300 x 300.
 //
 // All coordinates are on a 100 x 100 grid; the face is centred on x = 50.
 
@@ -46,11 +48,14 @@ QPainterPath mirrored(const QPainterPath& path)
 
 class Portrait {
 public:
-    Portrait() : image_(kSize * kOversample, kSize * kOversample, QImage::Format_RGB32), p_(&image_)
+    explicit Portrait(int scale)
+        : scale_(scale),
+          image_(kSize * kOversample * scale, kSize * kOversample * scale, QImage::Format_RGB32),
+          p_(&image_)
     {
         image_.fill(Qt::white);
         p_.setRenderHint(QPainter::Antialiasing, true);
-        p_.scale(kOversample, kOversample);
+        p_.scale(kOversample * scale, kOversample * scale);
         p_.setPen(Qt::NoPen);
     }
 
@@ -59,7 +64,7 @@ public:
     QImage finish()
     {
         p_.end();
-        return image_.scaled(kSize, kSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        return image_.scaled(kSize * scale_, kSize * scale_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_RGB32);
     }
 
@@ -122,6 +127,7 @@ public:
     }
 
 private:
+    int scale_;
     QImage image_;
     QPainter p_;
 };
@@ -282,9 +288,9 @@ void drawNose(Portrait& pic, const Skin& skin, double y, double length)
 // ---------------------------------------------------------------------------
 // リシア: a graceful young lady with long golden hair and a soft smile.
 
-QImage lisia()
+QImage lisia(int scale)
 {
-    Portrait pic;
+    Portrait pic(scale);
     const Skin skin{QColor(252, 228, 214), QColor(236, 190, 176), QColor(170, 100, 90)};
     const QColor hairLight(246, 214, 130), hairMid(226, 178, 86), hairDark(176, 120, 48);
 
@@ -426,9 +432,9 @@ QImage lisia()
 // ゾルタ: a loud, cheerful man from Kansai: a red headband over spiky hair,
 // a broad grin and a sunburst behind him.
 
-QImage zolta()
+QImage zolta(int scale)
 {
-    Portrait pic;
+    Portrait pic(scale);
     const Skin skin{QColor(230, 176, 128), QColor(196, 136, 92), QColor(120, 70, 40)};
     const QColor hairLight(168, 72, 36), hairDark(98, 36, 18);
 
@@ -588,9 +594,9 @@ QImage zolta()
 // トキマル: a samurai: shaven crown and topknot, stern brows, and the stiff
 // winged shoulders of formal dress, under a pale moon.
 
-QImage tokimaru()
+QImage tokimaru(int scale)
 {
-    Portrait pic;
+    Portrait pic(scale);
     const Skin skin{QColor(240, 204, 166), QColor(208, 164, 128), QColor(130, 80, 50)};
     const QColor hair(30, 28, 36), hairGloss(84, 84, 104);
 
@@ -709,9 +715,9 @@ QImage tokimaru()
 // ---------------------------------------------------------------------------
 // あなた: the player: a young traveller in a green hooded cloak.
 
-QImage player()
+QImage player(int scale)
 {
-    Portrait pic;
+    Portrait pic(scale);
     const Skin skin{QColor(248, 214, 186), QColor(222, 174, 146), QColor(150, 90, 70)};
     const QColor hairLight(160, 104, 58), hairDark(100, 60, 30);
     const QColor cloak(58, 130, 80), cloakDark(32, 84, 52);
@@ -816,24 +822,24 @@ QImage player()
 
 } // namespace
 
-QImage drawLisia()
+QImage drawLisia(int scale)
 {
-    return lisia();
+    return lisia(scale);
 }
 
-QImage drawZolta()
+QImage drawZolta(int scale)
 {
-    return zolta();
+    return zolta(scale);
 }
 
-QImage drawTokimaru()
+QImage drawTokimaru(int scale)
 {
-    return tokimaru();
+    return tokimaru(scale);
 }
 
-QImage drawPlayer()
+QImage drawPlayer(int scale)
 {
-    return player();
+    return player(scale);
 }
 
 } // namespace datagen

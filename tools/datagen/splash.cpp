@@ -2,6 +2,9 @@
 // the 16 colours of the classic palette. Text is drawn antialiased in white
 // or black on grey, whose blends fall on the grey ramp of the palette, so the
 // reduction to 16 colours keeps smooth edges without stray colours.
+//
+// For screens with more device pixels it is also drawn two and three times
+// larger: the text at that size, each pixel of the ornaments as a block.
 
 #include "datagen.h"
 
@@ -59,16 +62,25 @@ void drawText(QPainter& p, const QString& text, const QFont& font, int centreY, 
     p.drawText(left, baseline, text);
 }
 
+// One pixel of the 96 x 128 grid, as large as the picture is drawn.
+void dot(QImage& image, int x, int y, QRgb colour)
+{
+    const int scale = image.width() / kWidth;
+    for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx)
+            image.setPixel(x * scale + dx, y * scale + dy, colour);
+}
+
 void hline(QImage& image, int x0, int x1, int y, QRgb colour)
 {
     for (int x = x0; x <= x1; ++x)
-        image.setPixel(x, y, colour);
+        dot(image, x, y, colour);
 }
 
 void vline(QImage& image, int x, int y0, int y1, QRgb colour)
 {
     for (int y = y0; y <= y1; ++y)
-        image.setPixel(x, y, colour);
+        dot(image, x, y, colour);
 }
 
 // A bevelled frame: light on the top and left, dark below and right.
@@ -87,27 +99,29 @@ void pip(QImage& image, int cx, int cy, QRgb colour)
     for (int dy = -3; dy <= 3; ++dy) {
         const int half = 3 - (dy < 0 ? -dy : dy);
         for (int dx = -half; dx <= half; ++dx)
-            image.setPixel(cx + dx, cy + dy, colour);
+            dot(image, cx + dx, cy + dy, colour);
     }
-    image.setPixel(cx - 1, cy - 1, kWhite);
+    dot(image, cx - 1, cy - 1, kWhite);
 }
 
 void rule(QImage& image, int y)
 {
     hline(image, kCentreX - 29, kCentreX + 31, y, kBlack);
     hline(image, kCentreX - 30, kCentreX + 30, y - 1, kWhite);
-    image.setPixel(kCentreX, y - 1, kYellow);
+    dot(image, kCentreX, y - 1, kYellow);
 }
 
 } // namespace
 
-QImage drawSplash()
+QImage drawSplash(int scale)
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kWidth * scale, kHeight * scale, QImage::Format_RGB32);
     image.fill(kGrey);
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing, true);
+        if (scale > 1)
+            p.scale(scale, scale);
 
         QFont small(QStringLiteral("Liberation Serif"));
         small.setPixelSize(14);
@@ -129,8 +143,8 @@ QImage drawSplash()
     }
 
     // Quantise before the pixel-exact ornaments go on.
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, kPalette[nearestPaletteIndex(image.pixel(x, y))]);
 
     bevel(image, 2, kWhite, kBlack);

@@ -1,12 +1,13 @@
 // The page's sound: effects through Web Audio, the background tune through a
-// General MIDI synthesizer (FluidSynth compiled to WebAssembly, running in an
-// AudioWorklet) with a SoundFont shipped beside this file.
+// General MIDI synthesizer (FluidSynth compiled to WebAssembly) with a
+// SoundFont shipped beside this file, rendered in a worker and played as
+// buffers.
 //
 // Browsers start audio only after a user gesture, so nothing here touches the
 // audio system before unlock(); calls made earlier are accepted and do nothing
-// audible. The synthesizer and its SoundFont are several megabytes: they are
-// fetched after unlock(), in the background, and a tune asked for before they
-// are ready starts as soon as they are.
+// audible. The synthesizer and its SoundFont are several megabytes: the
+// worker fetches them after unlock(), in the background, and a tune asked for
+// before it is rendered starts as soon as its first part is.
 //
 // Missing or damaged files never throw and never print: an effect stays
 // silent, the tune reports "cannot load", and the game goes on.
@@ -15,21 +16,16 @@
 
   const here = (document.currentScript && document.currentScript.src) || document.baseURI;
   const mediaUrl = (name) => new URL(name, here).href;
-  const SYNTH_SCRIPT = mediaUrl('js-synthesizer.min.js');
-  const FLUIDSYNTH_SCRIPT = mediaUrl('libfluidsynth-2.4.6.js');
-  const SYNTH_WORKLET = mediaUrl('js-synthesizer.worklet.min.js');
-  const STATUS_WORKLET = mediaUrl('synth-status.worklet.js');
+  const TUNE_WORKER = mediaUrl('tune-render.worker.js');
   const SOUNDFONT = mediaUrl('TimGM6mb.sf2');
 
   const EFFECT_GAIN = 1.0;
 
-  // The tune is a small waltz, and the synthesizer renders it on the audio
-  // thread for as long as the game lasts, so it gets the light settings the
-  // desktop gives its own FluidSynth: no reverb or chorus (the gain makes up
-  // the 0.6 dB they added), straight-line interpolation, and polyphony for a
-  // handful of parts. Against FluidSynth's defaults the tune renders in about
-  // a third of the time; the difference is the missing room sound, while the
-  // interpolation and the voice limit change it by less than -30 dB.
+  // The tune is a small waltz, synthesized with the light settings the
+  // desktop gives its own FluidSynth, so that both editions sound alike: no
+  // reverb or chorus (the gain makes up the 0.6 dB they added), straight-line
+  // interpolation, and polyphony for a handful of parts. They also make the
+  // rendering quick, so that the tune starts soon after the first gesture.
   const SYNTH_SETTINGS = Object.freeze({
     reverbActive: false,
     chorusActive: false,
@@ -37,9 +33,9 @@
     initialGain: 0.535,
   });
   const LINEAR_INTERPOLATION = 1;
-  // A lower rate than the output device's cuts the synthesizer's work by a
-  // third again (22050 Hz saves more there but costs it back in resampling to
-  // the device); the effects are resampled to it when decoded. Long output
+  // A lower rate than the output device's cuts the synthesizer's work, and
+  // the rendered tune's size, by a third; the effects are resampled to it
+  // when decoded. Long output
   // buffers wake the audio thread less often; nothing here needs the short
   // latency of a musical instrument.
   const CONTEXT_OPTIONS = Object.freeze({ sampleRate: 32000, latencyHint: 'playback' });
@@ -57,8 +53,8 @@
     test.audioLog.push(entry);
   }
 
-  // A running AudioContext keeps the audio thread rendering (the synthesizer
-  // too, even in silence), so it is suspended while nothing sounds and
+  // A running AudioContext keeps the audio thread rendering, even in
+  // silence, so it is suspended while nothing sounds and
   // resumed when an effect or the tune starts. The pause before suspending
   // lets a sound's tail ring out and saves suspending between close sounds.
   const IDLE_BEFORE_SUSPEND_MS = 2000;
@@ -196,49 +192,121 @@
   //
   // The same player interface as the desktop's (load, play from the start,
   // is it playing, halt, free), so that the command layer above it is shared.
+  //
+  // The tune is rendered once per tune, in a worker, into chunks of samples
+  // that are played as buffers: the synthesizer then costs nothing while the
+  // game waits, where it used to run on the audio thread all the time. The
+  // chunks are played as they arrive, so the tune starts about as soon as the
+  // live synthesizer did; later starts play the finished rendering.
 
-  let synthReady = null;   // Promise<synth|null>, started by unlock()
+  let renderer = null;     // the worker, started by unlock()
+  let renderCount = 0;     // names each rendering the worker is asked for
+  let rendering = null;    // { id, bytes, chunks: [AudioBuffer], endFrame } of the loaded tune
   let tune = null;         // bytes of the loaded MIDI file, or null
-  let wanted = false;      // the tune should sound (or will, once the synth is ready)
-  let playRun = 0;         // which start the synthesizer's end-of-tune belongs to
-  let synthQueue = Promise.resolve(); // synthesizer commands, one after another
+  let wanted = false;      // the tune should sound (or will, once rendered)
+  let playing = null;      // { rendering, startFrame, sources, endTime } of the tune sounding
 
-  function loadScript(src) {
-    return new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = src;
-      script.async = true;
-      script.onload = () => resolve();
-      script.onerror = () => reject(new Error(src));
-      document.head.appendChild(script);
+  function startRenderer() {
+    try {
+      renderer = new Worker(TUNE_WORKER);
+    } catch (e) {
+      renderer = null; // no worker: the game plays without music
+      return;
+    }
+    renderer.onmessage = (event) => received(event.data);
+    // A worker that cannot start leaves the tune silent, as a missing
+    // synthesizer did; the browser's own report of it is enough.
+    renderer.onerror = (event) => event.preventDefault();
+    renderer.postMessage({
+      font: SOUNDFONT, sampleRate: context.sampleRate, settings: SYNTH_SETTINGS,
+      interpolation: LINEAR_INTERPOLATION,
     });
+    if (rendering) requestRendering();
   }
 
-  function startSynth() {
-    if (synthReady) return synthReady;
-    synthReady = (async () => {
-      try {
-        if (!globalThis.JSSynth) await loadScript(SYNTH_SCRIPT);
-        await context.audioWorklet.addModule(STATUS_WORKLET);
-        await context.audioWorklet.addModule(FLUIDSYNTH_SCRIPT);
-        await context.audioWorklet.addModule(SYNTH_WORKLET);
-        const font = await fetchBytes(SOUNDFONT);
-        if (!font || closed) return null;
-        const synth = new globalThis.JSSynth.AudioWorkletNodeSynthesizer();
-        synth.init(context.sampleRate);
-        const node = synth.createAudioNode(context, SYNTH_SETTINGS);
-        node.connect(context.destination);
-        synth.setInterpolation(LINEAR_INTERPOLATION);
-        await synth.loadSFont(font);
-        return synth;
-      } catch (e) {
-        return null; // no synthesizer: the game plays without music
+  function requestRendering() {
+    rendering.id = ++renderCount;
+    renderer.postMessage({ id: rendering.id, tune: rendering.bytes.slice(0) });
+  }
+
+  // A tune the synthesizer cannot play sends nothing more: it stays silent,
+  // and "playing" as long as the game wants it, as it did live.
+  function received({ id, chunk, endFrame }) {
+    const r = rendering;
+    if (!r || r.id !== id || closed) return; // a tune loaded since, or shut down
+    if (chunk) {
+      const buffer = context.createBuffer(2, chunk[0].length, context.sampleRate);
+      buffer.copyToChannel(chunk[0], 0);
+      buffer.copyToChannel(chunk[1], 1);
+      r.chunks.push(buffer);
+      if (playing && playing.rendering === r) schedule(playing, r.chunks.length - 1);
+      else if (wanted) startTune();
+    } else {
+      r.endFrame = endFrame;
+      if (playing && playing.rendering === r) playing.endTime = (playing.startFrame + endFrame) / context.sampleRate;
+    }
+  }
+
+  function sameBytes(a, b) {
+    if (a.byteLength !== b.byteLength) return false;
+    const x = new Uint8Array(a);
+    const y = new Uint8Array(b);
+    return x.every((v, i) => v === y[i]);
+  }
+
+  // Each chunk starts on the frame where the one before it ends (times made
+  // from whole frames, so that the browser's rounding gives the frames
+  // back); one that comes in late joins at the point the tune has reached.
+  function schedule(play, i) {
+    const chunk = play.rendering.chunks[i];
+    const at = (play.startFrame + i * play.rendering.chunks[0].length) / context.sampleRate;
+    const late = Math.max(0, context.currentTime - at);
+    if (late >= chunk.duration) return;
+    const source = context.createBufferSource();
+    source.buffer = chunk;
+    source.connect(context.destination);
+    source.onended = () => {
+      source.disconnect();
+      const r = play.rendering;
+      if (playing === play && r.endFrame !== null && i === r.chunks.length - 1) {
+        // played to its end, the last notes too
+        stopSources();
+        wanted = false;
+        activityChanged();
       }
-    })();
-    synthReady.then((synth) => {
-      if (synth && wanted && !closed) startTune();
-    });
-    return synthReady;
+    };
+    play.sources.push(source);
+    source.start(at + late, late);
+  }
+
+  function stopSources() {
+    if (!playing) return;
+    for (const source of playing.sources) {
+      source.onended = null;
+      try { source.stop(); } catch (e) { /* already over */ }
+      source.disconnect();
+    }
+    playing = null;
+  }
+
+  // Leaves a moment for the audio thread to take the buffers.
+  const START_AHEAD_SECONDS = 0.05;
+
+  function startTune() {
+    stopSources();
+    const r = rendering;
+    if (!context || closed || !r || r.chunks.length === 0) return; // starts when its first chunk comes
+    const rate = context.sampleRate;
+    const startFrame = Math.ceil((context.currentTime + START_AHEAD_SECONDS) * rate);
+    playing = { rendering: r, startFrame, sources: [], endTime: null };
+    if (r.endFrame !== null) playing.endTime = (startFrame + r.endFrame) / rate;
+    r.chunks.forEach((_, i) => schedule(playing, i));
+  }
+
+  function stopTune() {
+    wanted = false;
+    stopSources();
+    activityChanged();
   }
 
   function isMidi(bytes) {
@@ -250,45 +318,6 @@
     return tag === 'MThd' && headerLength >= 6 && tracks > 0;
   }
 
-  function onSynth(command) {
-    synthQueue = synthQueue.then(async () => {
-      const synth = synthReady ? await synthReady : null;
-      if (synth) await command(synth);
-    }).catch(() => { /* a failed command leaves the music silent */ });
-    return synthQueue;
-  }
-
-  function startTune() {
-    const run = ++playRun;
-    const bytes = tune;
-    onSynth(async (synth) => {
-      if (run !== playRun || closed) return;
-      synth.stopPlayer();
-      synth.midiAllSoundsOff();
-      await synth.resetPlayer();
-      await synth.addSMFDataToPlayer(bytes.slice(0));
-      await synth.playPlayer();
-      const ended = () => {
-        if (run !== playRun) return;
-        wanted = false; // played to its end
-        activityChanged();
-      };
-      synth.waitForPlayerStopped().then(ended, ended);
-    });
-  }
-
-  function stopTune() {
-    ++playRun;
-    wanted = false;
-    activityChanged();
-    if (synthReady) {
-      onSynth(async (synth) => {
-        synth.stopPlayer();
-        synth.midiAllSoundsOff();
-      });
-    }
-  }
-
   async function musicLoad(url) {
     record('musicLoad', url);
     stopTune();
@@ -296,6 +325,11 @@
     const bytes = await fetchBytes(url);
     if (!isMidi(bytes) || closed) return false;
     tune = bytes;
+    // The game loads the same tune for every round: it is rendered once.
+    if (!rendering || !sameBytes(rendering.bytes, bytes)) {
+      rendering = { id: 0, bytes, chunks: [], endFrame: null };
+      if (renderer) requestRendering();
+    }
     return true;
   }
 
@@ -304,15 +338,18 @@
     if (!tune || closed) return false;
     wanted = true;
     activityChanged();
-    // Before unlock() there is no synthesizer; the tune counts as playing so
-    // that the music timer does not keep restarting it, and it starts once
-    // audio is unlocked and the synthesizer is ready.
-    if (synthReady) startTune();
+    // Before unlock() nothing can sound; the tune counts as playing so that
+    // the music timer does not keep restarting it, and it starts once audio
+    // is unlocked and its first chunk is rendered.
+    startTune();
     return true;
   }
 
+  // "stopped" once the tune's events have played out, as the live
+  // synthesizer said it, while its last notes may still ring.
   function musicIsPlaying() {
-    return wanted && !closed;
+    if (!wanted || closed) return false;
+    return !(playing && playing.endTime !== null && context.currentTime >= playing.endTime);
   }
 
   function musicHalt() {
@@ -344,7 +381,7 @@
       }
     }
     context.resume().catch(() => {});
-    startSynth();
+    startRenderer();
     activityChanged();
   }
 
@@ -353,7 +390,9 @@
     stopEffect();
     stopTune();
     tune = null;
+    rendering = null;
     closed = true;
+    if (renderer) renderer.terminate();
     if (idleTimer !== null) clearTimeout(idleTimer);
     idleTimer = null;
     if (context) {

@@ -1,10 +1,9 @@
 # The page's sound files, for include() from web/CMakeLists.txt after
 # TREVANTA_SITE_DIR is set. Copies into the site:
 #   media/audio.js                       the audio layer the page loads
-#   media/synth-status.worklet.js        passes on only changes of the synthesizer's state
-#   media/js-synthesizer.min.js          the synthesizer's main-thread half
-#   media/js-synthesizer.worklet.min.js  its AudioWorklet half
-#   media/libfluidsynth-2.4.6.js         FluidSynth as WebAssembly (loaded into the worklet)
+#   media/tune-render.worker.js          renders the tune in a worker, ahead of playing it
+#   media/js-synthesizer.min.js          the synthesizer (loaded into that worker)
+#   media/libfluidsynth-2.4.6.js         FluidSynth as WebAssembly (loaded into that worker)
 #   media/TimGM6mb.sf2                   the General MIDI SoundFont (Debian's timgm6mb-soundfont)
 #   licenses/...                         their licences
 # and defines the target trevanta_web_media (part of ALL). The list of what it
@@ -30,9 +29,8 @@ endif()
 # source | destination inside the site
 set(_media_pairs
     "${_media_src}/audio.js|media/audio.js"
-    "${_media_src}/synth-status.worklet.js|media/synth-status.worklet.js"
+    "${_media_src}/tune-render.worker.js|media/tune-render.worker.js"
     "${_synth}/dist/js-synthesizer.min.js|media/js-synthesizer.min.js"
-    "${_synth}/dist/js-synthesizer.worklet.min.js|media/js-synthesizer.worklet.min.js"
     "${_synth}/externals/libfluidsynth-2.4.6.js|media/libfluidsynth-2.4.6.js"
     "${TREVANTA_SOUNDFONT}|media/TimGM6mb.sf2"
     "${_media_src}/licenses/README.txt|licenses/README.txt"

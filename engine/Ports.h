@@ -54,9 +54,9 @@ public:
     // Modal windows: each returns only when its window has closed.
     // frmMsg: shows `text` until the player presses its confirm button.
     virtual void ShowMessageWindow(const std::string& text) = 0;
-    // frmTalkMsg: the picture at `picturePath` beside `text`, closes itself
-    // 1500 ms after it was created.
-    virtual void ShowTalkWindow(const std::string& picturePath, const std::string& text) = 0;
+    // frmTalkMsg: the one at `seat` says `text`, beside the picture at
+    // `picturePath`; closes itself kTalkMs after it was created.
+    virtual void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) = 0;
 };
 
 // Waiting and sound (module M_Function behind it in the game).

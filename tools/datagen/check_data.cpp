@@ -4,6 +4,8 @@
 //
 //   trevanta_check_data <data-folder> <splash.bmp>
 
+#include "DataFiles.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -229,11 +231,12 @@ int main(int argc, char** argv)
             expect(false, path, "ends in the middle of its data");
         }
     };
-    for (const char* name : {"lisia.jpg", "zolta.jpg", "tokimaru.jpg", "player.jpg"})
+    using namespace modProg::DataFiles;
+    for (const char* name : {kLisia, kZolta, kTokimaru, kPlayer})
         guarded(data + name, [](const std::string& p) { checkJpeg(p, 100); });
-    guarded(data + "pi003.wav", [](const std::string& p) { checkWav(p, 0.3); });
-    guarded(data + "pi004.wav", [](const std::string& p) { checkWav(p, 0.5); });
-    guarded(data + "bgm.mid", [](const std::string& p) { checkMidi(p, 60.0, 90.0); });
+    guarded(data + kCardSound, [](const std::string& p) { checkWav(p, 0.3); });
+    guarded(data + kTrickSound, [](const std::string& p) { checkWav(p, 0.5); });
+    guarded(data + kTune, [](const std::string& p) { checkMidi(p, 60.0, 90.0); });
     guarded(argv[2], [](const std::string& p) { checkBmp(p, 96, 128); });
     return failures == 0 ? 0 : 1;
 }

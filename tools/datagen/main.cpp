@@ -5,6 +5,7 @@
 //   trevanta_datagen icons  <icon.svg> <folder> trevanta-<size>.png
 //   trevanta_datagen preview <folder>           enlarged PNGs to look at
 
+#include "DataFiles.h"
 #include "datagen.h"
 
 #include <QBuffer>
@@ -42,6 +43,7 @@ Bytes encodeJpeg(const QImage& image)
 namespace {
 
 using namespace datagen;
+namespace DataFiles = modProg::DataFiles;
 
 bool savePng(const QImage& image, const QString& path)
 {
@@ -53,13 +55,13 @@ int writeData(const QString& folder)
     QDir().mkpath(folder);
     const std::string dir = QDir(folder).absolutePath().toStdString() + "/";
     bool ok = true;
-    ok = writeFile(dir + "lisia.jpg", encodeJpeg(drawLisia())) && ok;
-    ok = writeFile(dir + "zolta.jpg", encodeJpeg(drawZolta())) && ok;
-    ok = writeFile(dir + "tokimaru.jpg", encodeJpeg(drawTokimaru())) && ok;
-    ok = writeFile(dir + "player.jpg", encodeJpeg(drawPlayer())) && ok;
-    ok = writeFile(dir + "pi003.wav", makeCardSnapWav()) && ok;
-    ok = writeFile(dir + "pi004.wav", makeChimeWav()) && ok;
-    ok = writeFile(dir + "bgm.mid", makeTuneMidi()) && ok;
+    ok = writeFile(dir + DataFiles::kLisia, encodeJpeg(drawLisia())) && ok;
+    ok = writeFile(dir + DataFiles::kZolta, encodeJpeg(drawZolta())) && ok;
+    ok = writeFile(dir + DataFiles::kTokimaru, encodeJpeg(drawTokimaru())) && ok;
+    ok = writeFile(dir + DataFiles::kPlayer, encodeJpeg(drawPlayer())) && ok;
+    ok = writeFile(dir + DataFiles::kCardSound, makeCardSnapWav()) && ok;
+    ok = writeFile(dir + DataFiles::kTrickSound, makeChimeWav()) && ok;
+    ok = writeFile(dir + DataFiles::kTune, makeTuneMidi()) && ok;
     return ok ? 0 : 1;
 }
 

@@ -1,0 +1,26 @@
+# The game's data files, as the build needs them: the names come from
+# engine/DataFiles.h, where the engine and the data generator read them, so
+# that a name is written once. (A C++ header is their home rather than a
+# CMake list, since the code that uses them is C++: it reads them without a
+# build step in between, and the build only needs the list.)
+#
+#   trevanta_data_files(<variable> <folder>)
+# sets <variable> to the full paths of the files in <folder>.
+
+set(TREVANTA_DATA_FILES_HEADER ${CMAKE_CURRENT_LIST_DIR}/../engine/DataFiles.h)
+cmake_path(NORMAL_PATH TREVANTA_DATA_FILES_HEADER)
+
+function(trevanta_data_files variable folder)
+    # A name added to the header is a new file the build must know of.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TREVANTA_DATA_FILES_HEADER})
+    file(STRINGS ${TREVANTA_DATA_FILES_HEADER} lines REGEX "^inline constexpr const char\\* k[A-Za-z]+ = \"[^\"/]+\";$")
+    set(files "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE ".*\"([^\"]+)\";$" "\\1" name "${line}")
+        list(APPEND files ${folder}/${name})
+    endforeach()
+    if(NOT files)
+        message(FATAL_ERROR "${TREVANTA_DATA_FILES_HEADER} names no data file")
+    endif()
+    set(${variable} ${files} PARENT_SCOPE)
+endfunction()

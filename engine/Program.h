@@ -12,26 +12,6 @@
 
 namespace modProg {
 
-// The windows that come before a match, and what the platform does before
-// the first of them.
-class StartWindows {
-public:
-    virtual ~StartWindows() = default;
-    // Once, before the splash: the platform's own start (the desktop keeps
-    // to one copy per user and reads the soundfont behind the splash). May
-    // end the program.
-    virtual void BeforeSplash() = 0;
-    // frmInit, modal: returns when it has closed itself, kSplashMs after it
-    // was created.
-    virtual void ShowSplashWindow() = 0;
-    // A fresh frmTitle, shown, not modal. Its start button sets
-    // GameState::TitleWait to 0; its exit button and its close end the
-    // program.
-    virtual void ShowTitleWindow() = 0;
-    // After the start button: whatever is left of the title window goes.
-    virtual void TitleWindowDone() = 0;
-};
-
 class Program {
 public:
     Program(GameState& g, Engine& engine, TableWindow& table, EventPump& events, StartWindows& windows);

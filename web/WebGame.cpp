@@ -28,8 +28,8 @@ void WebGame::Run()
     program_.Run("");
 }
 
-// The page lets only one copy run before it starts the program, and its
-// synthesizer starts with the first tune.
+// Nothing of the desktop's: the page lets only one copy run before it starts
+// the program.
 void WebGame::BeforeSplash() {}
 
 void WebGame::ShowSplashWindow()

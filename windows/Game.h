@@ -22,20 +22,15 @@ public:
     explicit Game(std::uint64_t seed);
     ~Game() override;
 
-    // The folder of the pictures, the sounds and the tune, ending in '/'.
+    // The whole program, its data folder beside the executable.
+    [[noreturn]] void Run();
+
+    // The steps of Run one at a time, for the tests (see modProg::Program).
     void SetDataFolders(const std::string& folder) { program_.SetDataFolders(folder); }
     void InitTables() { program_.InitTables(); }
-
-    // The splash, modal; returns when it has closed itself.
     void ShowSplash() { program_.ShowSplash(); }
-    // One showing of a fresh title window; returns when its start button
-    // was pressed. (Its exit button and its close end the program.)
     void ShowTitle() { program_.ShowTitle(); }
-    // One match on a fresh table window, which is unloaded afterwards.
     void PlayMatch() { program_.PlayMatch(); }
-
-    // The whole program, from the data folder beside the executable on.
-    [[noreturn]] void Run();
 
     modProg::GameState& State() { return state_; }
     modProg::Engine& Engine() { return engine_; }

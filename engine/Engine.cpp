@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include "Check.h"
+#include "DataFiles.h"
 
 #include <algorithm>
 #include <bit>
@@ -133,9 +134,9 @@ void Engine::BuildTexts()
     }
     // The folders end in a separator already; the card sound and the tune
     // add one more, the trick sound none, as the game has always built them.
-    texts_.cardSound = g_.WavePath + "/pi003.wav";
-    texts_.trickSound = g_.WavePath + "pi004.wav";
-    texts_.tune = g_.MidiPath + "/bgm.mid";
+    texts_.cardSound = g_.WavePath + "/" + DataFiles::kCardSound;
+    texts_.trickSound = g_.WavePath + DataFiles::kTrickSound;
+    texts_.tune = g_.MidiPath + "/" + DataFiles::kTune;
     texts_.ready = true;
 }
 
@@ -791,7 +792,7 @@ void Engine::ShowMessage(const std::string& text)
 
 void Engine::ShowTalk(int seat, int line)
 {
-    table_.ShowTalkWindow(Texts().picture[seat], g_.Chara[seat].Talk[line]);
+    table_.ShowTalkWindow(seat, Texts().picture[seat], g_.Chara[seat].Talk[line]);
 }
 
 } // namespace modProg

@@ -1,6 +1,7 @@
 #include "GameState.h"
 
 #include "Check.h"
+#include "DataFiles.h"
 
 namespace modProg {
 
@@ -10,21 +11,21 @@ void InitTables(GameState& g)
     g.NumberName = {"１", "２", "３", "４", "５", "６", "７", "８", "９", "10", "11", "12", "13"};
 
     g.Chara[0].Name = "リシア";
-    g.Chara[0].Picture = "lisia.jpg";
+    g.Chara[0].Picture = DataFiles::kLisia;
     g.Chara[0].Talk = {"どのカードを出そうかしら…", "これでどうかしら？", "ここはこのカードね", "うーん、悩むわ…"};
 
     g.Chara[1].Name = "ゾルタ";
-    g.Chara[1].Picture = "zolta.jpg";
+    g.Chara[1].Picture = DataFiles::kZolta;
     g.Chara[1].Talk = {"ここは悩みどころやな", "あーどないしょうか…", "男は度胸、女は愛嬌や！", "ここはこれでいこか"};
 
     g.Chara[2].Name = "トキマル";
-    g.Chara[2].Picture = "tokimaru.jpg";
+    g.Chara[2].Picture = DataFiles::kTokimaru;
     g.Chara[2].Talk = {"この札にするでござる", "さて、どう動くかのう…", "これでどうでござろう？",
                        "それがしだって悩むときはある…"};
 
     // The human never speaks, so seat 3 gets a name and a picture only.
     g.Chara[3].Name = "あなた";
-    g.Chara[3].Picture = "player.jpg";
+    g.Chara[3].Picture = DataFiles::kPlayer;
 
     g.PhaseLeft = {8, 408, 408, 8};
     g.PhaseTop = {8, 8, 208, 208};

@@ -54,9 +54,29 @@ public:
     // Modal windows: each returns only when its window has closed.
     // frmMsg: shows `text` until the player presses its confirm button.
     virtual void ShowMessageWindow(const std::string& text) = 0;
-    // frmTalkMsg: the picture at `picturePath` beside `text`, closes itself
-    // 1500 ms after it was created.
-    virtual void ShowTalkWindow(const std::string& picturePath, const std::string& text) = 0;
+    // frmTalkMsg: the one at `seat` says `text`, beside the picture at
+    // `picturePath`; closes itself kTalkMs after it was created.
+    virtual void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) = 0;
+};
+
+// The windows that come before a match, and what the platform does before
+// the first of them.
+class StartWindows {
+public:
+    virtual ~StartWindows() = default;
+    // Once, before the splash: the platform's own start (the desktop keeps
+    // to one copy per user and reads the soundfont behind the splash). May
+    // end the program.
+    virtual void BeforeSplash() = 0;
+    // frmInit, modal: returns when it has closed itself, kSplashMs after it
+    // was created.
+    virtual void ShowSplashWindow() = 0;
+    // A fresh frmTitle, shown, not modal. Its start button sets
+    // GameState::TitleWait to 0; its exit button and its close end the
+    // program.
+    virtual void ShowTitleWindow() = 0;
+    // After the start button: whatever is left of the title window goes.
+    virtual void TitleWindowDone() = 0;
 };
 
 // Waiting and sound (module M_Function behind it in the game).

@@ -12,6 +12,7 @@
 #include "M_FunctionTesting.h"
 #include "MusicCommands.h"
 #include "SdlAudio.h"
+#include "Timing.h"
 
 namespace M_Function {
 namespace {
@@ -66,19 +67,9 @@ void ProcessPendingEvents(std::uint32_t blockMs)
 
 void Wait(std::int32_t ms)
 {
-    if (ms <= 0) {
-        return;
-    }
-    const std::uint32_t duration = static_cast<std::uint32_t>(ms);
-    const std::uint32_t start = TickCount();
-    std::uint32_t elapsed = 0;
-    // Unsigned difference: a wait across the counter's wrap lasts as long as
-    // any other. The clock is read before the events are handled, so the last
-    // pass handles them once more after the time is up.
-    while (elapsed < duration) {
-        elapsed = static_cast<std::uint32_t>(TickCount() - start);
-        ProcessPendingEvents(elapsed < duration ? duration - elapsed : 0);
-    }
+    // On the unsigned millisecond counter, a wait across its wrap lasts as
+    // long as any other.
+    modProg::WaitWithEvents(ms, TickCount, ProcessPendingEvents);
 }
 
 void PlayWave(const std::string& path, std::int16_t mode)

@@ -18,6 +18,7 @@ ctest --preset release -j2
 
 # The web edition, with the data generator and the native simulator of the
 # release build above.
+sh tools/install-npm.sh
 cmake --preset web -DTREVANTA_HOST_BUILD="$PWD/build/release"
 cmake --build --preset web
 ctest --preset web -j2

@@ -5,6 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 PORT="${1:-8000}"
 sh tools/install-deps.sh
+sh tools/install-npm.sh
 cmake --preset web >/dev/null
 cmake --build --preset web
 echo "トレヴァンタ！ is served at http://127.0.0.1:$PORT/ (Ctrl+C stops the server)"

@@ -1,8 +1,7 @@
 #include "WebGame.h"
 
 #include "Page.h"
-
-#include <chrono>
+#include "Timing.h"
 
 namespace web {
 
@@ -14,31 +13,31 @@ constexpr const char* kTitle = "frmTitle";
 } // namespace
 
 WebGame::WebGame(std::uint64_t seed)
-    : random_(seed), media_(events_), table_(state_, events_, media_), engine_(state_, table_, media_, events_, random_)
+    : random_(seed), media_(events_), table_(state_, events_, media_), engine_(state_, table_, media_, events_, random_),
+      program_(state_, engine_, table_, events_, *this)
 {
     table_.SetEngine(&engine_);
     table_.SetOnUserClose([this] { EndProgram(); });
     events_.SetInputHandler(this);
 }
 
-void WebGame::SetDataFolders(const std::string& folder)
+void WebGame::Run()
 {
-    state_.WavePath = folder;
-    state_.MidiPath = folder;
-    state_.PicturePath = folder;
+    // The program's folder is the page's own: "data/" beside index.html, as a
+    // relative address, joined to the file names exactly as on the desktop.
+    program_.Run("");
 }
 
-void WebGame::InitTables()
-{
-    modProg::InitTables(state_);
-}
+// Nothing of the desktop's: the page lets only one copy run before it starts
+// the program.
+void WebGame::BeforeSplash() {}
 
-void WebGame::ShowSplash()
+void WebGame::ShowSplashWindow()
 {
     page::CreateForm(kInit, NextSerial());
     bool open = true;
     int timer = 0;
-    timer = events_.StartTimer(media_.Scaled(3000), [this, &open, &timer] {
+    timer = events_.StartTimer(media_.Scaled(modProg::kSplashMs), [this, &open, &timer] {
         events_.StopTimer(timer);
         open = false;
     });
@@ -49,9 +48,8 @@ void WebGame::ShowSplash()
     page::DestroyForm(kInit);
 }
 
-void WebGame::ShowTitle()
+void WebGame::ShowTitleWindow()
 {
-    state_.TitleWait = -1;
     titleSerial_ = NextSerial();
     page::CreateForm(kTitle, titleSerial_);
     // Form_Load
@@ -59,16 +57,10 @@ void WebGame::ShowTitle()
     page::SetFormCaption(kTitle, "トレヴァンタ！");
     page::SetCaption(kTitle, "lblVersion", -1, std::string("Version ") + "1.00");
     page::ShowForm(kTitle, false);
-    while (state_.TitleWait == -1) {
-        events_.ProcessEvents();
-    }
 }
 
-void WebGame::PlayMatch()
-{
-    engine_.PlayMatch();
-    table_.UnloadMain();
-}
+// The start button has removed the window already.
+void WebGame::TitleWindowDone() {}
 
 void WebGame::cmdStart_Click()
 {
@@ -126,20 +118,8 @@ void WebGame::EndProgram()
 
 void Main()
 {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    static WebGame game(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-
-    // The program's folder is the page's own: "data/" beside index.html, as a
-    // relative address, joined to the file names exactly as on the desktop.
-    const std::string appDir;
-    game.SetDataFolders(appDir + "data/");
-
-    game.InitTables();
-    game.ShowSplash();
-    for (;;) {
-        game.ShowTitle();
-        game.PlayMatch();
-    }
+    static WebGame game(modProg::ClockSeed());
+    game.Run();
 }
 
 } // namespace web

@@ -1,35 +1,27 @@
 // The running game in the page: the one shared state, the engine and the
-// windows it plays on, the splash and title windows, and the order of it all.
+// windows it plays on, the splash and title windows; the order of it all is
+// the engine's (Program).
 #pragma once
 
 #include "Engine.h"
 #include "EventLoop.h"
 #include "GameState.h"
+#include "Program.h"
 #include "Rng.h"
 #include "WebMedia.h"
 #include "WebTable.h"
 
 #include <cstdint>
-#include <string>
 
 namespace web {
 
-class WebGame final : public InputHandler {
+class WebGame final : public InputHandler, private modProg::StartWindows {
 public:
     // The one random generator is seeded here, once.
     explicit WebGame(std::uint64_t seed);
 
-    // The folder of the pictures, the sounds and the tune, ending in '/'.
-    void SetDataFolders(const std::string& folder);
-    void InitTables();
-
-    // The splash, modal; returns when it has closed itself after 3 s.
-    void ShowSplash();
-    // One showing of a fresh title window; returns when its start button
-    // was pressed (its exit button and its close box end the game).
-    void ShowTitle();
-    // One match on a fresh table window, which is unloaded afterwards.
-    void PlayMatch();
+    // The whole program; its folder is the page's own.
+    [[noreturn]] void Run();
 
     void HandleInput(const page::Input& input) override;
 
@@ -38,6 +30,11 @@ public:
     [[noreturn]] void EndProgram();
 
 private:
+    void BeforeSplash() override;
+    void ShowSplashWindow() override;
+    void ShowTitleWindow() override;
+    void TitleWindowDone() override;
+
     // frmTitle's handlers.
     void cmdStart_Click();
     void cmdExit_Click();
@@ -49,6 +46,7 @@ private:
     WebMedia media_;
     WebTable table_;
     modProg::Engine engine_;
+    modProg::Program program_;
 
     // frmTitle: 0 while it does not exist.
     int titleSerial_ = 0;

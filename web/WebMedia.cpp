@@ -1,6 +1,7 @@
 #include "WebMedia.h"
 
 #include "Page.h"
+#include "Timing.h"
 
 namespace web {
 
@@ -14,27 +15,13 @@ WebMedia::WebMedia(EventLoop& events) : events_(events), commands_(player_), div
 
 double WebMedia::Scaled(std::int32_t ms) const
 {
-    if (divisor_ == 1 || ms <= 0) {
-        return ms;
-    }
-    const std::int32_t scaled = ms / divisor_;
-    return scaled > 0 ? scaled : 1;
+    return modProg::DivideTime(ms, divisor_);
 }
 
 void WebMedia::Wait(std::int32_t ms)
 {
-    if (ms <= 0) {
-        return;
-    }
-    const double duration = Scaled(ms);
-    const double start = page::Now();
-    double elapsed = 0;
-    // The clock is read before the events are handled, so the last pass
-    // handles them once more after the time is up.
-    while (elapsed < duration) {
-        elapsed = page::Now() - start;
-        events_.ProcessPending(elapsed < duration ? duration - elapsed : 0);
-    }
+    modProg::WaitWithEvents(modProg::DivideTime(ms, divisor_), page::Now,
+                            [this](double blockMs) { events_.ProcessPending(blockMs); });
 }
 
 void WebMedia::PlayWave(const std::string& path, std::int16_t mode)

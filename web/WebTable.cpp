@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "GameState.h"
+#include "Timing.h"
 
 namespace web {
 
@@ -194,7 +195,7 @@ void WebTable::SetBgmCheckEnabled(bool enabled)
     }
     if (enabled) {
         EnsureMain();
-        bgmTimer_ = events_.StartTimer(media_.Scaled(1000), [this] { media_.BGM_Check_Timer(); });
+        bgmTimer_ = events_.StartTimer(media_.Scaled(modProg::kBgmCheckMs), [this] { media_.BGM_Check_Timer(); });
     }
 }
 
@@ -290,39 +291,27 @@ void WebTable::ShowMessageWindow(const std::string& text)
     modalSerial_ = 0;
 }
 
-void WebTable::ShowTalkWindow(const std::string& picturePath, const std::string& text)
+void WebTable::ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text)
 {
     const int serial = NextSerial();
     page::CreateForm(kTalk, serial);
-    // The line stays 1500 ms counted from the window's creation, not from its showing.
+    // The line stays counted from the window's creation, not from its showing.
     modalSerial_ = serial;
     modalOpen_ = true;
     int timer = 0;
-    timer = events_.StartTimer(media_.Scaled(1500), [this, &timer] {
+    timer = events_.StartTimer(media_.Scaled(modProg::kTalkMs), [this, &timer] {
         events_.StopTimer(timer);
         modalOpen_ = false;
         page::DestroyForm(kTalk);
     });
     page::LoadPicture(kTalk, "picPlayer", -1, picturePath);
-    page::SetAccessibleName(kTalk, "picPlayer", -1, SpeakerOf(picturePath));
+    page::SetAccessibleName(kTalk, "picPlayer", -1, state_.Chara[seat].Name);
     page::SetCaption(kTalk, "lblMsg", -1, text);
     page::ShowForm(kTalk, true);
     while (modalOpen_) {
         events_.ProcessEvents();
     }
     modalSerial_ = 0;
-}
-
-std::string WebTable::SpeakerOf(const std::string& picturePath) const
-{
-    const std::size_t slash = picturePath.rfind('/');
-    const std::string file = slash == std::string::npos ? picturePath : picturePath.substr(slash + 1);
-    for (const auto& chara : state_.Chara) {
-        if (!chara.Picture.empty() && chara.Picture == file) {
-            return chara.Name;
-        }
-    }
-    return file;
 }
 
 } // namespace web

@@ -63,13 +63,12 @@ public:
     void SetBgmCheckEnabled(bool enabled) override;
 
     void ShowMessageWindow(const std::string& text) override;
-    void ShowTalkWindow(const std::string& picturePath, const std::string& text) override;
+    void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) override;
 
 private:
     // A control used while no table window exists brings one into being,
     // hidden, as a form does when its controls are touched.
     void EnsureMain();
-    std::string SpeakerOf(const std::string& picturePath) const;
 
     // frmMain's handlers.
     void lstTefuda_Press(int index);

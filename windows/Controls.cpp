@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "DataFiles.h"
 #include "Looks.h"
 
 #include <QFileInfo>
@@ -192,11 +193,12 @@ QPixmap ReadPicture(const QString& path, qreal ratio)
         return QPixmap();
     // A larger drawing is never shrunk on screen, and a missing or damaged
     // one leaves the plain picture.
-    const QFileInfo file(path);
-    const QString stem = file.suffix().isEmpty() ? path : path.chopped(file.suffix().size() + 1);
-    const QString suffix = file.suffix().isEmpty() ? QString() : QStringLiteral(".") + file.suffix();
-    for (int scale = std::min(3, static_cast<int>(ratio)); scale >= 2; --scale) {
-        QImage larger = ReadWhole(stem + QStringLiteral("@%1x").arg(scale) + suffix);
+    const auto& scales = modProg::DataFiles::kLargerScales;
+    for (auto it = std::rbegin(scales); it != std::rend(scales); ++it) {
+        const int scale = *it;
+        if (scale > ratio)
+            continue;
+        QImage larger = ReadWhole(QString::fromStdString(modProg::DataFiles::LargerName(path.toStdString(), scale)));
         if (larger.size() == plain.size() * scale) {
             larger.setDevicePixelRatio(scale);
             return QPixmap::fromImage(larger);

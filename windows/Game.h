@@ -1,10 +1,11 @@
 // The running game: the one shared state, the engine, and the windows it
-// plays on, with the start-up sequence and the title/match loop.
+// plays on; the order of it all is the engine's (Program).
 #pragma once
 
 #include "Engine.h"
 #include "GameState.h"
 #include "Platform.h"
+#include "Program.h"
 #include "Rng.h"
 #include "TableView.h"
 #include "frmTitle.h"
@@ -15,23 +16,21 @@
 
 namespace trevanta {
 
-class Game {
+class Game final : private modProg::StartWindows {
 public:
     // The one random generator is seeded here, once.
     explicit Game(std::uint64_t seed);
-    ~Game();
+    ~Game() override;
 
-    // The folder of the pictures, the sounds and the tune, ending in '/'.
-    void SetDataFolders(const std::string& folder);
-    void InitTables();
+    // The whole program, its data folder beside the executable.
+    [[noreturn]] void Run();
 
-    // The splash, modal; returns when it has closed itself.
-    void ShowSplash();
-    // One showing of a fresh title window; returns when its start button
-    // was pressed. (Its exit button and its close end the program.)
-    void ShowTitle();
-    // One match on a fresh table window, which is unloaded afterwards.
-    void PlayMatch();
+    // The steps of Run one at a time, for the tests (see modProg::Program).
+    void SetDataFolders(const std::string& folder) { program_.SetDataFolders(folder); }
+    void InitTables() { program_.InitTables(); }
+    void ShowSplash() { program_.ShowSplash(); }
+    void ShowTitle() { program_.ShowTitle(); }
+    void PlayMatch() { program_.PlayMatch(); }
 
     modProg::GameState& State() { return state_; }
     modProg::Engine& Engine() { return engine_; }
@@ -40,6 +39,11 @@ public:
     frmTitle* Title() const { return title_.get(); }
 
 private:
+    void BeforeSplash() override;
+    void ShowSplashWindow() override;
+    void ShowTitleWindow() override;
+    void TitleWindowDone() override;
+
     modProg::GameState state_;
     modProg::Rng random_;
     MediaAdapter media_;
@@ -47,6 +51,7 @@ private:
     TableView table_;
     modProg::Engine engine_;
     std::unique_ptr<frmTitle> title_;
+    modProg::Program program_;
 };
 
 // The program: start-up, the one-copy rule, the splash, then titles and

@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "M_Function.h"
+#include "Timing.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -99,10 +100,7 @@ void SetTimeDivisor(int divisor)
 
 std::int32_t ScaledMs(std::int32_t ms)
 {
-    if (g_timeDivisor == 1 || ms <= 0)
-        return ms;
-    const std::int32_t scaled = ms / g_timeDivisor;
-    return scaled > 0 ? scaled : 1;
+    return modProg::DivideTime(ms, g_timeDivisor);
 }
 
 void QtEventPump::ProcessEvents()

@@ -1,13 +1,12 @@
 #include "TableView.h"
 
 #include "Engine.h"
+#include "GameState.h"
 #include "Looks.h"
 #include "M_Function.h"
 #include "Placement.h"
 #include "frmMsg.h"
 #include "frmTalkMsg.h"
-
-#include <QFileInfo>
 
 namespace trevanta {
 
@@ -183,27 +182,17 @@ void TableView::ShowMessageWindow(const std::string& text)
     window.ShowModal();
 }
 
-void TableView::ShowTalkWindow(const std::string& picturePath, const std::string& text)
+void TableView::ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text)
 {
     frmTalkMsg window;
     window.picPlayer->LoadPicture(Q(picturePath));
-    window.picPlayer->setAccessibleName(SpeakerOf(picturePath));
+    window.picPlayer->setAccessibleName(Q(state_.Chara[seat].Name));
     window.lblMsg->SetCaption(Q(text));
     window.KeepOver(main_.get());
     CentreOverActive(&window, main_.get());
     if (onModalShown)
         onModalShown(&window);
     window.ShowModal();
-}
-
-QString TableView::SpeakerOf(const std::string& picturePath) const
-{
-    const QString file = QFileInfo(Q(picturePath)).fileName();
-    for (const auto& chara : state_.Chara) {
-        if (!chara.Picture.empty() && Q(chara.Picture) == file)
-            return Q(chara.Name);
-    }
-    return file;
 }
 
 } // namespace trevanta

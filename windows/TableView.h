@@ -55,7 +55,7 @@ public:
     void SetBgmCheckEnabled(bool enabled) override;
 
     void ShowMessageWindow(const std::string& text) override;
-    void ShowTalkWindow(const std::string& picturePath, const std::string& text) override;
+    void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) override;
 
     // Called with each modal window right before it is shown (tests watch them).
     std::function<void(QWidget*)> onModalShown;
@@ -64,7 +64,6 @@ private:
     // A control used while no table window exists brings one into being,
     // invisible, as a form does when its controls are touched.
     frmMain& Form();
-    QString SpeakerOf(const std::string& picturePath) const;
 
     const modProg::GameState& state_;
     modProg::Engine* engine_ = nullptr;

@@ -3,6 +3,7 @@
 #include "Looks.h"
 #include "Placement.h"
 #include "Platform.h"
+#include "Timing.h"
 
 #include <QPainter>
 
@@ -27,7 +28,7 @@ frmInit::frmInit()
     Shape1->setAccessibleName(QStringLiteral("Kalverin"));
 
     Timer1 = new QTimer(this);
-    Timer1->setInterval(ScaledMs(3000));
+    Timer1->setInterval(ScaledMs(modProg::kSplashMs));
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
 

@@ -2,6 +2,7 @@
 
 #include "Looks.h"
 #include "Platform.h"
+#include "Timing.h"
 
 #include <QCloseEvent>
 
@@ -144,7 +145,7 @@ frmMain::frmMain()
     setTabOrder(lstTefuda, cmdOutput);
 
     BGM_Check = new QTimer(this);
-    BGM_Check->setInterval(1000);
+    BGM_Check->setInterval(modProg::kBgmCheckMs);
     connect(BGM_Check, &QTimer::timeout, this, [this] {
         if (BGM_Check_Timer)
             BGM_Check_Timer();

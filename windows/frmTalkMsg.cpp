@@ -2,6 +2,7 @@
 
 #include "Looks.h"
 #include "Platform.h"
+#include "Timing.h"
 
 namespace trevanta {
 
@@ -27,9 +28,9 @@ frmTalkMsg::frmTalkMsg()
     lblMsg->setFont(DesignFont(kPMincho, 15.75));
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    // The line stays 1500 ms counted from now, not from the showing.
+    // The line stays counted from now, not from the showing.
     Timer1 = new QTimer(this);
-    Timer1->setInterval(ScaledMs(1500));
+    Timer1->setInterval(ScaledMs(modProg::kTalkMs));
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
 }

@@ -92,7 +92,7 @@ TEST(ComTurn, LeaderDrawsUntilItHitsACard)
     EXPECT_EQ(rig.g.Tefuda[3][0], 104);
     EXPECT_EQ(rig.random.drawn, 4);
     // Wait, talk, sound, then the card on the table.
-    EXPECT_EQ(rig.log, (Log{"Wait:500", "Talk:data/lisia.jpg:ここはこのカードね", "PlayWave:data//pi003.wav:1",
+    EXPECT_EQ(rig.log, (Log{"Wait:500", "Talk0:data/lisia.jpg:ここはこのカードね", "PlayWave:data//pi003.wav:1",
                             "Bafuda0:風11", "BafudaVisible0:1"}));
 }
 
@@ -108,7 +108,7 @@ TEST(ComTurn, EveryTalkLineOfEverySeat)
             rig.random.Push(0, 13);
             rig.random.Push(line, 4);
             rig.engine.ComTurn();
-            EXPECT_EQ(rig.log.at(1), "Talk:data/" + rig.g.Chara[seat].Picture + ":" + rig.g.Chara[seat].Talk[line]);
+            EXPECT_EQ(rig.log.at(1), "Talk" + std::to_string(seat) + ":data/" + rig.g.Chara[seat].Picture + ":" + rig.g.Chara[seat].Talk[line]);
         }
     }
 }

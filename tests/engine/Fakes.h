@@ -97,9 +97,9 @@ public:
             onMessage();
         }
     }
-    void ShowTalkWindow(const std::string& picturePath, const std::string& text) override
+    void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) override
     {
-        log_.push_back("Talk:" + picturePath + ":" + text);
+        log_.push_back("Talk" + std::to_string(seat) + ":" + picturePath + ":" + text);
     }
 
     // What a window would hold.

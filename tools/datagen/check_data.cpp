@@ -4,6 +4,8 @@
 //
 //   trevanta_check_data <data-folder> <splash.bmp>
 
+#include "DataFiles.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -229,17 +231,18 @@ int main(int argc, char** argv)
             expect(false, path, "ends in the middle of its data");
         }
     };
-    // Each picture with its larger drawings for screens of 2 and 3 device pixels to a pixel.
-    for (int scale : {1, 2, 3}) {
-        const std::string suffix = scale == 1 ? "" : "@" + std::to_string(scale) + "x";
-        for (const char* name : {"lisia", "zolta", "tokimaru", "player"})
-            guarded(data + name + suffix + ".jpg", [scale](const std::string& p) { checkJpeg(p, 100 * scale); });
-        std::string splash = argv[2];
-        splash.insert(splash.rfind('.'), suffix);
-        guarded(splash, [scale](const std::string& p) { checkBmp(p, 96 * scale, 128 * scale); });
+    // Each picture with its larger drawings.
+    using namespace modProg::DataFiles;
+    std::vector<int> scales{1};
+    scales.insert(scales.end(), std::begin(kLargerScales), std::end(kLargerScales));
+    for (int scale : scales) {
+        const auto named = [scale](const std::string& path) { return scale == 1 ? path : LargerName(path, scale); };
+        for (const char* name : {kLisia, kZolta, kTokimaru, kPlayer})
+            guarded(named(data + name), [scale](const std::string& p) { checkJpeg(p, 100 * scale); });
+        guarded(named(argv[2]), [scale](const std::string& p) { checkBmp(p, 96 * scale, 128 * scale); });
     }
-    guarded(data + "pi003.wav", [](const std::string& p) { checkWav(p, 0.3); });
-    guarded(data + "pi004.wav", [](const std::string& p) { checkWav(p, 0.5); });
-    guarded(data + "bgm.mid", [](const std::string& p) { checkMidi(p, 60.0, 90.0); });
+    guarded(data + kCardSound, [](const std::string& p) { checkWav(p, 0.3); });
+    guarded(data + kTrickSound, [](const std::string& p) { checkWav(p, 0.5); });
+    guarded(data + kTune, [](const std::string& p) { checkMidi(p, 60.0, 90.0); });
     return failures == 0 ? 0 : 1;
 }

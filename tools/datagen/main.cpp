@@ -8,6 +8,7 @@
 //   trevanta_datagen icons  <icon.svg> <folder> trevanta-<size>.png
 //   trevanta_datagen preview <folder>           enlarged PNGs to look at
 
+#include "DataFiles.h"
 #include "datagen.h"
 
 #include <QBuffer>
@@ -46,21 +47,11 @@ Bytes encodeJpeg(const QImage& image)
 namespace {
 
 using namespace datagen;
+namespace DataFiles = modProg::DataFiles;
 
 bool savePng(const QImage& image, const QString& path)
 {
     return image.save(path, "PNG");
-}
-
-constexpr int kLargerScales[] = {2, 3};
-
-// "dir/name.ext" drawn `scale` times larger: "dir/name@2x.ext".
-std::string largerName(const std::string& path, int scale)
-{
-    const std::size_t dot = path.rfind('.');
-    const std::size_t slash = path.rfind('/');
-    const std::size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path.size() : dot;
-    return path.substr(0, at) + "@" + std::to_string(scale) + "x" + path.substr(at);
 }
 
 int writeData(const QString& folder)
@@ -71,16 +62,16 @@ int writeData(const QString& folder)
     const struct {
         const char* name;
         QImage (*draw)(int);
-    } portraits[] = {{"lisia.jpg", drawLisia}, {"zolta.jpg", drawZolta}, {"tokimaru.jpg", drawTokimaru},
-                     {"player.jpg", drawPlayer}};
+    } portraits[] = {{DataFiles::kLisia, drawLisia}, {DataFiles::kZolta, drawZolta},
+                     {DataFiles::kTokimaru, drawTokimaru}, {DataFiles::kPlayer, drawPlayer}};
     for (const auto& portrait : portraits) {
         ok = writeFile(dir + portrait.name, encodeJpeg(portrait.draw(1))) && ok;
-        for (int scale : kLargerScales)
-            ok = writeFile(largerName(dir + portrait.name, scale), encodeJpeg(portrait.draw(scale))) && ok;
+        for (int scale : DataFiles::kLargerScales)
+            ok = writeFile(DataFiles::LargerName(dir + portrait.name, scale), encodeJpeg(portrait.draw(scale))) && ok;
     }
-    ok = writeFile(dir + "pi003.wav", makeCardSnapWav()) && ok;
-    ok = writeFile(dir + "pi004.wav", makeChimeWav()) && ok;
-    ok = writeFile(dir + "bgm.mid", makeTuneMidi()) && ok;
+    ok = writeFile(dir + DataFiles::kCardSound, makeCardSnapWav()) && ok;
+    ok = writeFile(dir + DataFiles::kTrickSound, makeChimeWav()) && ok;
+    ok = writeFile(dir + DataFiles::kTune, makeTuneMidi()) && ok;
     return ok ? 0 : 1;
 }
 
@@ -88,8 +79,8 @@ int writeSplash(const QString& file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     bool ok = writeFile(file.toStdString(), encodeBmp16(drawSplash()));
-    for (int scale : kLargerScales)
-        ok = writeFile(largerName(file.toStdString(), scale), encodeBmp16(drawSplash(scale))) && ok;
+    for (int scale : DataFiles::kLargerScales)
+        ok = writeFile(DataFiles::LargerName(file.toStdString(), scale), encodeBmp16(drawSplash(scale))) && ok;
     return ok ? 0 : 1;
 }
 

@@ -12,31 +12,9 @@ namespace trevanta {
 
 namespace {
 
-Border BorderOf(design::Edge edge)
-{
-    switch (edge) {
-    case design::Edge::None:
-        return Border::None;
-    case design::Edge::Flat:
-        return Border::Flat;
-    case design::Edge::Sunken:
-        return Border::Sunken;
-    }
-    return Border::None;
-}
-
-Qt::Alignment AlignmentOf(design::Align align)
-{
-    switch (align) {
-    case design::Align::Left:
-        return Qt::AlignLeft;
-    case design::Align::Center:
-        return Qt::AlignHCenter;
-    case design::Align::Right:
-        return Qt::AlignRight;
-    }
-    return Qt::AlignLeft;
-}
+// In the order of design::Edge and design::Align.
+constexpr Border kBorders[] = {Border::None, Border::Flat, Border::Sunken};
+constexpr Qt::AlignmentFlag kAlignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
 
 QWidget* Create(QWidget* form, const design::Control& c)
 {
@@ -49,8 +27,8 @@ QWidget* Create(QWidget* form, const design::Control& c)
         else
             label->SetTransparent();
         label->SetForeColor(Bgr(c.fore));
-        label->SetBorder(BorderOf(c.border));
-        label->setAlignment(AlignmentOf(c.align) | Qt::AlignTop);
+        label->SetBorder(kBorders[static_cast<int>(c.border)]);
+        label->setAlignment(kAlignments[static_cast<int>(c.align)] | Qt::AlignTop);
         label->SetCaption(c.caption);
         widget = label;
         break;

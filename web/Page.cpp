@@ -1,5 +1,7 @@
 #include "Page.h"
 
+#include "Units.h"
+
 #include <emscripten.h>
 #include <emscripten/em_js.h>
 
@@ -35,8 +37,8 @@ EM_JS(void, js_set_visible, (const char* form, const char* control, int index, i
 EM_JS(void, js_set_enabled, (const char* form, const char* control, int index, int enabled), {
     TrevantaPage.setEnabled(UTF8ToString(form), UTF8ToString(control), index, enabled !== 0);
 });
-EM_JS(void, js_set_back_color, (const char* form, const char* control, int index, double bgr), {
-    TrevantaPage.setBackColor(UTF8ToString(form), UTF8ToString(control), index, bgr);
+EM_JS(void, js_set_back_color, (const char* form, const char* control, int index, const char* colour), {
+    TrevantaPage.setBackColor(UTF8ToString(form), UTF8ToString(control), index, UTF8ToString(colour));
 });
 EM_JS(void, js_move_control, (const char* form, const char* control, int index, int left, int top), {
     TrevantaPage.moveControl(UTF8ToString(form), UTF8ToString(control), index, left, top);
@@ -104,55 +106,55 @@ EM_ASYNC_JS(void, js_end_game, (), {
 
 namespace web::page {
 
-void CreateForm(const char* form, int serial) { js_create_form(form, serial); }
-void ShowForm(const char* form, bool modal) { js_show_form(form, modal ? 1 : 0); }
-void HideForm(const char* form) { js_hide_form(form); }
-void DestroyForm(const char* form) { js_destroy_form(form); }
-void SetFormCaption(const char* form, const std::string& text) { js_set_form_caption(form, text.c_str()); }
+void CreateForm(WindowName form, int serial) { js_create_form(form.c_str(), serial); }
+void ShowForm(WindowName form, bool modal) { js_show_form(form.c_str(), modal ? 1 : 0); }
+void HideForm(WindowName form) { js_hide_form(form.c_str()); }
+void DestroyForm(WindowName form) { js_destroy_form(form.c_str()); }
+void SetFormCaption(WindowName form, const std::string& text) { js_set_form_caption(form.c_str(), text.c_str()); }
 
-void SetCaption(const char* form, const char* control, int index, const std::string& text)
+void SetCaption(WindowName form, ControlName control, int index, const std::string& text)
 {
-    js_set_caption(form, control, index, text.c_str());
+    js_set_caption(form.c_str(), control.c_str(), index, text.c_str());
 }
 
-void SetAccessibleName(const char* form, const char* control, int index, const std::string& text)
+void SetAccessibleName(WindowName form, ControlName control, int index, const std::string& text)
 {
-    js_set_accessible_name(form, control, index, text.c_str());
+    js_set_accessible_name(form.c_str(), control.c_str(), index, text.c_str());
 }
 
-void SetVisible(const char* form, const char* control, int index, bool visible)
+void SetVisible(WindowName form, ControlName control, int index, bool visible)
 {
-    js_set_visible(form, control, index, visible ? 1 : 0);
+    js_set_visible(form.c_str(), control.c_str(), index, visible ? 1 : 0);
 }
 
-void SetEnabled(const char* form, const char* control, int index, bool enabled)
+void SetEnabled(WindowName form, ControlName control, int index, bool enabled)
 {
-    js_set_enabled(form, control, index, enabled ? 1 : 0);
+    js_set_enabled(form.c_str(), control.c_str(), index, enabled ? 1 : 0);
 }
 
-void SetBackColor(const char* form, const char* control, int index, std::uint32_t bgr)
+void SetBackColor(WindowName form, ControlName control, int index, std::uint32_t bgr)
 {
-    js_set_back_color(form, control, index, static_cast<double>(bgr));
+    js_set_back_color(form.c_str(), control.c_str(), index, trevanta::units::CssColour(bgr).c_str());
 }
 
-void MoveControl(const char* form, const char* control, int index, int left, int top)
+void MoveControl(WindowName form, ControlName control, int index, int left, int top)
 {
-    js_move_control(form, control, index, left, top);
+    js_move_control(form.c_str(), control.c_str(), index, left, top);
 }
 
-void LoadPicture(const char* form, const char* control, int index, const std::string& path)
+void LoadPicture(WindowName form, ControlName control, int index, const std::string& path)
 {
-    js_load_picture(form, control, index, path.c_str());
+    js_load_picture(form.c_str(), control.c_str(), index, path.c_str());
 }
 
-void ClearList(const char* form, const char* control) { js_clear_list(form, control); }
+void ClearList(WindowName form, ControlName control) { js_clear_list(form.c_str(), control.c_str()); }
 
-void AddListItem(const char* form, const char* control, const std::string& text)
+void AddListItem(WindowName form, ControlName control, const std::string& text)
 {
-    js_add_list_item(form, control, text.c_str());
+    js_add_list_item(form.c_str(), control.c_str(), text.c_str());
 }
 
-void SelectListItem(const char* form, const char* control, int index) { js_select_list_item(form, control, index); }
+void SelectListItem(WindowName form, ControlName control, int index) { js_select_list_item(form.c_str(), control.c_str(), index); }
 
 double Now() { return emscripten_get_now(); }
 

@@ -2,42 +2,70 @@
 // JavaScript (web/page.js and the audio layer) goes through here, so that the
 // ports themselves read as plain C++.
 //
-// Windows and controls are named as the windows code names them ("frmMain",
+// Windows and controls are named as the design names them ("frmMain",
 // "lstTefuda", ...); index -1 stands for a control that is not part of an
-// array.
+// array. A name the design lacks does not compile.
 #pragma once
 
+#include "DesignNames.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 namespace web::page {
+
+namespace detail {
+// Not constexpr: reaching it while compiling is the error that names the call.
+inline void NameNotInTheDesign() {}
+
+template <const auto& kNames>
+class DesignName {
+public:
+    // NOLINTNEXTLINE(google-explicit-constructor): written as a plain string at each call.
+    consteval DesignName(const char* name) : name_(name)
+    {
+        if (std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) == std::end(kNames))
+            NameNotInTheDesign();
+    }
+    const char* c_str() const { return name_; }
+
+private:
+    const char* name_;
+};
+} // namespace detail
+
+using WindowName = detail::DesignName<trevanta::design::kWindowNames>;
+using ControlName = detail::DesignName<trevanta::design::kControlNames>;
 
 // ---- windows
 // Builds the window from its design, not shown; `serial` tells this showing
 // of the window from earlier ones, so that input meant for a window that has
 // gone since does not reach the next one.
-void CreateForm(const char* form, int serial);
+void CreateForm(WindowName form, int serial);
 // Puts the window on the page. A modal window blocks input to all others.
-void ShowForm(const char* form, bool modal);
+void ShowForm(WindowName form, bool modal);
 // Takes the window off the page, keeping it (a hidden window).
-void HideForm(const char* form);
-void DestroyForm(const char* form);
-void SetFormCaption(const char* form, const std::string& text);
+void HideForm(WindowName form);
+void DestroyForm(WindowName form);
+void SetFormCaption(WindowName form, const std::string& text);
 
 // ---- controls
-void SetCaption(const char* form, const char* control, int index, const std::string& text);
+void SetCaption(WindowName form, ControlName control, int index, const std::string& text);
 // What a screen reader calls a control that has no text of its own.
-void SetAccessibleName(const char* form, const char* control, int index, const std::string& text);
-void SetVisible(const char* form, const char* control, int index, bool visible);
-void SetEnabled(const char* form, const char* control, int index, bool enabled);
-void SetBackColor(const char* form, const char* control, int index, std::uint32_t bgr);
-void MoveControl(const char* form, const char* control, int index, int left, int top);
+void SetAccessibleName(WindowName form, ControlName control, int index, const std::string& text);
+void SetVisible(WindowName form, ControlName control, int index, bool visible);
+void SetEnabled(WindowName form, ControlName control, int index, bool enabled);
+void SetBackColor(WindowName form, ControlName control, int index, std::uint32_t bgr);
+void MoveControl(WindowName form, ControlName control, int index, int left, int top);
 // Shows the picture at `path` at its own size; a missing or unreadable file
 // leaves the box empty.
-void LoadPicture(const char* form, const char* control, int index, const std::string& path);
-void ClearList(const char* form, const char* control);
-void AddListItem(const char* form, const char* control, const std::string& text);
-void SelectListItem(const char* form, const char* control, int index);
+void LoadPicture(WindowName form, ControlName control, int index, const std::string& path);
+void ClearList(WindowName form, ControlName control);
+void AddListItem(WindowName form, ControlName control, const std::string& text);
+void SelectListItem(WindowName form, ControlName control, int index);
 
 // ---- time and input
 // Milliseconds on a monotonic clock.

@@ -8,125 +8,13 @@
 (function () {
   'use strict';
 
-  // ---- design values ------------------------------------------------------
-  // Places and sizes in twips (15 to a pixel), colours as &H00BBGGRR&, fonts
-  // in points as designed; all turned into CSS pixels here.
-  const MINCHO = '"ＭＳ 明朝", serif';
-  const PMINCHO = '"ＭＳ Ｐ明朝", serif';
-  const PGOTHIC = '"ＭＳ Ｐゴシック", sans-serif';
-  const TIMES = '"Times New Roman", serif';
-
-  const SYSTEM_WINDOW = 0xFFFFFF;      // &H80000005&, as the desktop draws it
-  const SYSTEM_WINDOW_TEXT = 0x000000; // &H80000008&
-  const BUTTON_TEXT = 0x000000;        // a label's default text colour
-  const BLUE = 0xFF0000;
-  const WHITE = 0xFFFFFF;
-  const BLACK = 0x000000;
-  const RED = 0x0000FF;
-
-  const px = (twips) => Math.floor(twips / 15);
-  const fontPx = (points) => Math.round(points * 4 / 3);
-  const css = (bgr) => {
-    const r = bgr & 0xFF, g = (bgr >> 8) & 0xFF, b = (bgr >> 16) & 0xFF;
-    return `rgb(${r}, ${g}, ${b})`;
-  };
-
-  // kind: label | button | list | picture | shape
-  function label(name, index, rect, o) { return Object.assign({ kind: 'label', name, index, rect }, o); }
-  function button(name, rect, font, caption) { return { kind: 'button', name, index: -1, rect, font, caption }; }
-
-  const blueBox = (font, caption) => ({ back: BLUE, fore: WHITE, border: 'sunken', align: 'center', font, caption });
-  const plain = (font, caption, border, align) =>
-    ({ back: null, fore: SYSTEM_WINDOW_TEXT, border, align, font, caption });
-
-  function tableControls() {
-    const controls = [];
-    const panels = [[240, 240], [6240, 240], [6240, 3240], [240, 3240]];
-    const designNames = ['COM1', 'COM2', 'COM3', 'PLAYER'];
-    panels.forEach(([x, y], seat) => {
-      const red = seat % 2 === 1;
-      controls.push({ kind: 'shape', name: 'shpTeam', index: seat, rect: [x, y, 255, 375],
-                      border: BLACK, width: 1, fill: red ? RED : BLACK, accessibleName: red ? 'Red' : 'Black' });
-      controls.push(label('lblName', seat, [x + 360, y, 1170, 375], blueBox([PGOTHIC, 12], designNames[seat])));
-      controls.push({ kind: 'picture', name: 'picPlayer', index: seat, rect: [x, y + 480, 1530, 1530], focusable: true });
-    });
-    controls.push(label('lblPhase', -1, [2280, 600, 3615, 375],
-                        { back: null, fore: BUTTON_TEXT, border: 'none', align: 'center', font: [MINCHO, 15.75],
-                          caption: '123456のターン' }));
-    [[2280, 1320], [4440, 1320], [4440, 3960], [2280, 3960]].forEach(([x, y], seat) => {
-      controls.push(label('lblBafuda', seat, [x, y, 1455, 615],
-                          { back: SYSTEM_WINDOW, fore: SYSTEM_WINDOW_TEXT, border: 'flat', align: 'center',
-                            font: [MINCHO, 26.25], caption: '火13' }));
-    });
-    controls.push(label('lblLabel', 0, [2760, 2400, 975, 375], plain([MINCHO, 14.25], '台札', 'flat', 'center')));
-    controls.push(label('lblLabel', 1, [4440, 2400, 975, 375], plain([MINCHO, 14.25], '切り札', 'flat', 'center')));
-    controls.push(label('lblMark', 0, [2760, 2880, 975, 615], blueBox([MINCHO, 24], '火')));
-    controls.push(label('lblMark', 1, [4440, 2880, 975, 615], blueBox([MINCHO, 24], '火')));
-    controls.push(label('lblLabel', 2, [480, 5520, 1095, 375], plain([MINCHO, 14.25], '手札', 'none', 'center')));
-    controls.push({ kind: 'list', name: 'lstTefuda', index: -1, rect: [480, 5880, 1095, 1770], font: [MINCHO, 14.25],
-                    accessibleName: '手札' });
-    controls.push(button('cmdOutput', [1800, 6960, 1935, 615], [PGOTHIC, 12], 'この札を出す'));
-    controls.push(label('lblLabel', 3, [4920, 5880, 2535, 255], plain([MINCHO, 12], '現ラウンドの勝ち数', 'none', 'left')));
-    controls.push(label('lblTeamData', 0, [4920, 6120, 2895, 375], blueBox([PGOTHIC, 12], 'Red 13 - 13 Black')));
-    controls.push(label('lblLabel', 4, [4920, 6720, 2535, 255], plain([MINCHO, 12], 'チーム別得点', 'none', 'left')));
-    controls.push(label('lblTeamData', 1, [4920, 6960, 2895, 375], blueBox([PGOTHIC, 12], 'Red 13 - 13 Black')));
-    // The turn frame lies over the seat panel it encloses.
-    controls.push({ kind: 'shape', name: 'shpPhase', index: -1, rect: [120, 120, 1815, 2295], border: RED, width: 3,
-                    fill: null, accessibleName: 'ターン' });
-    return controls;
-  }
-
-  const messageLabel = (rect) => label('lblMsg', -1, rect,
-    { back: 0x800000, fore: WHITE, border: 'flat', align: 'left', font: [PMINCHO, 15.75], caption: '' });
-
-  const FORMS = {
-    frmInit: {
-      size: [1455, 1935], back: 0x808080, titled: false, picture: 'splash.bmp',
-      accessibleName: 'Project Kalverin Presents',
-      controls: () => [
-        { kind: 'shape', name: 'Shape1', index: -1, rect: [0, 0, 1455, 1935], border: SYSTEM_WINDOW_TEXT, width: 1,
-          fill: null },
-      ],
-    },
-    frmTitle: {
-      size: [5835, 3675], back: 0xC0FFC0, titled: true, closeIndex: 0,
-      controls: () => [
-        label('lblTitle', -1, [120, 360, 5655, 615],
-              { back: null, fore: BLUE, border: 'none', align: 'center', font: [PGOTHIC, 27.75], caption: '' }),
-        label('lblVersion', -1, [2760, 960, 2295, 375],
-              { back: null, fore: BLACK, border: 'none', align: 'right', font: [TIMES, 18], caption: 'Version 0.00' }),
-        button('cmdStart', [1080, 1560, 3855, 495], [PGOTHIC, 14.25], 'ゲームを開始する'),
-        button('cmdExit', [1080, 2160, 3855, 495], [PGOTHIC, 14.25], 'ゲームを終了する'),
-        label('Label1', -1, [120, 2760, 5655, 495],
-              { back: null, fore: BLACK, border: 'none', align: 'center', font: [TIMES, 18],
-                caption: 'Project "Kalverin"' }),
-        label('lblCopyright', -1, [120, 3120, 5655, 495],
-              { back: null, fore: BLACK, border: 'none', align: 'center', font: [TIMES, 18],
-                caption: 'Copyright (C) 2008 Kalverin' }),
-      ],
-      focus: 'cmdStart',
-    },
-    frmMain: {
-      size: [8175, 7890], back: 0xC0FFC0, titled: true, closeIndex: 1, caption: 'Form1',
-      controls: tableControls,
-      focus: 'picPlayer',
-    },
-    frmMsg: {
-      size: [6240, 3090], back: 0xC0FFFF, titled: false,
-      controls: () => [
-        messageLabel([240, 240, 5775, 2055]),
-        button('Command1', [2160, 2400, 1815, 495], [PGOTHIC, 12], '確認'),
-      ],
-      focus: 'Command1',
-    },
-    frmTalkMsg: {
-      size: [6045, 1905], back: 0xC0FFFF, titled: false,
-      controls: () => [
-        { kind: 'picture', name: 'picPlayer', index: -1, rect: [120, 120, 1530, 1530], focusable: false },
-        messageLabel([1800, 480, 4095, 735]),
-      ],
-    },
-  };
+  // ---- design -------------------------------------------------------------
+  // The windows as designed (design/*.json), already in CSS pixels and CSS
+  // colours: the site's design.js is generated from them when it is built.
+  const DESIGN = globalThis.TrevantaDesign;
+  const FORMS = DESIGN.forms;
+  // The close box's input index of each titled window (web/Page.h).
+  const CLOSE_INDEX = { frmTitle: 0, frmMain: 1 };
 
   const TITLE_LINE = 'トレヴァンタ！';
 
@@ -164,17 +52,17 @@
   let stage = null;
   let overlay = null;
 
-  function applyFont(el, [face, points]) {
-    el.style.fontFamily = face;
-    el.style.fontSize = `${fontPx(points)}px`;
+  function applyFont(el, font) {
+    el.style.fontFamily = font.family;
+    el.style.fontSize = `${font.px}px`;
     el.style.fontWeight = 'bold';
   }
 
   function place(el, [left, top, width, height]) {
-    el.style.left = `${px(left)}px`;
-    el.style.top = `${px(top)}px`;
-    el.style.width = `${px(width)}px`;
-    el.style.height = `${px(height)}px`;
+    el.style.left = `${left}px`;
+    el.style.top = `${top}px`;
+    el.style.width = `${width}px`;
+    el.style.height = `${height}px`;
   }
 
   // A caption's line breaks come as CR LF; one break is one new line.
@@ -186,8 +74,8 @@
       case 'label':
         el = document.createElement('div');
         el.className = `ctl label border-${c.border} align-${c.align}`;
-        el.style.color = css(c.fore);
-        el.style.backgroundColor = c.back === null ? 'transparent' : css(c.back);
+        el.style.color = c.fore;
+        el.style.backgroundColor = c.back === null ? 'transparent' : c.back;
         applyFont(el, c.font);
         el.textContent = shownText(c.caption);
         break;
@@ -209,14 +97,14 @@
         el = document.createElement('div');
         el.className = 'ctl picture';
         el.setAttribute('role', 'img');
-        if (c.focusable) el.tabIndex = 0;
+        if (c.tabStop) el.tabIndex = 0;
         break;
       case 'shape':
         el = document.createElement('div');
         el.className = 'ctl shape';
-        el.style.borderColor = css(c.border);
-        el.style.borderWidth = `${c.width}px`;
-        el.style.backgroundColor = c.fill === null ? 'transparent' : css(c.fill);
+        el.style.borderColor = c.borderColor;
+        el.style.borderWidth = `${c.borderWidth}px`;
+        el.style.backgroundColor = c.fill === null ? 'transparent' : c.fill;
         break;
       default:
         throw new Error(`unknown control kind ${c.kind}`);
@@ -256,7 +144,7 @@
       caption.className = 'win-caption';
       caption.textContent = design.caption || TITLE_LINE;
       bar.appendChild(caption);
-      bar.appendChild(closeBox(form, design.closeIndex));
+      bar.appendChild(closeBox(form, CLOSE_INDEX[name]));
       win.appendChild(bar);
       win.setAttribute('role', 'dialog');
       win.setAttribute('aria-label', TITLE_LINE);
@@ -268,9 +156,9 @@
     const client = document.createElement('div');
     client.className = 'client';
     client.dataset.form = name;
-    client.style.width = `${px(design.size[0])}px`;
-    client.style.height = `${px(design.size[1])}px`;
-    client.style.backgroundColor = css(design.back);
+    client.style.width = `${design.size[0]}px`;
+    client.style.height = `${design.size[1]}px`;
+    client.style.backgroundColor = design.back;
     if (design.picture) {
       // Fetched and decoded while the program itself was loading, so that
       // the window's first frame already has it.
@@ -282,7 +170,7 @@
       if (ready && ready.complete && ready.naturalWidth > 0) client.prepend(picture);
       else decoded.then(() => client.prepend(picture)).catch(() => {});
     }
-    for (const c of design.controls()) {
+    for (const c of design.controls) {
       const el = buildControl(form, c);
       form.controls.set(`${c.name}/${c.index}`, el);
       client.appendChild(el);
@@ -300,14 +188,27 @@
     forms.set(name, form);
   }
 
+  // A window or control the design lacks is a fault of the caller, never one
+  // to skip in silence. A window not built (yet or any more) has no controls.
+  function checkName(formName, name, index) {
+    const design = FORMS[formName];
+    if (!design || !design.controls.some((c) => c.name === name && c.index === index)) {
+      throw new Error(`the design has no control ${formName}.${name}(${index})`);
+    }
+  }
+
   function control(formName, name, index) {
+    checkName(formName, name, index);
     const form = forms.get(formName);
-    return form ? form.controls.get(`${name}/${index}`) || null : null;
+    return form ? form.controls.get(`${name}/${index}`) : null;
   }
 
   // ---- input from the player ---------------------------------------------------
   function wireInput(form) {
-    const get = (name) => form.controls.get(`${name}/-1`);
+    const get = (name) => {
+      checkName(form.name, name, -1);
+      return form.controls.get(`${name}/-1`);
+    };
     // A press on a control that takes no focus leaves the focus where it was,
     // as on the desktop (and selects no text).
     form.win.addEventListener('mousedown', (event) => {
@@ -483,13 +384,13 @@
   // "data//x.jpg"; an address with an empty segment names another resource.
   const cleanPath = (path) => String(path).replace(/\/{2,}/g, '/');
 
-  // Beside each picture lie larger drawings of it, "x@2x.jpg" and "x@3x.jpg",
-  // for screens with more device pixels to a pixel; the browser picks one,
-  // and the plain file stands in for one that fails. Resolves once decoded.
+  // Beside each picture lie larger drawings of it, "x@2x.jpg" and so on, for
+  // screens with more device pixels to a pixel; the browser picks one, and
+  // the plain file stands in for one that fails. Resolves once decoded.
   function setPicture(picture, path) {
     const inSet = (address) => address.replace(/[\s,]/g, encodeURIComponent);
-    const larger = (scale) => inSet(path.replace(/(\.[^./]*)?$/, `@${scale}x$1`));
-    picture.srcset = `${inSet(path)} 1x, ${larger(2)} 2x, ${larger(3)} 3x`;
+    const larger = (scale) => `${inSet(path.replace(/(\.[^./]*)?$/, `@${scale}x$1`))} ${scale}x`;
+    picture.srcset = [`${inSet(path)} 1x`, ...DESIGN.largerScales.map(larger)].join(', ');
     picture.src = path;
     return picture.decode().catch((failure) => {
       if (picture.currentSrc === new URL(inSet(path), document.baseURI).href) throw failure;
@@ -615,9 +516,9 @@
       else if (enabled) el.removeAttribute('aria-disabled');
       else el.setAttribute('aria-disabled', 'true');
     },
-    setBackColor(formName, name, index, bgr) {
+    setBackColor(formName, name, index, colour) {
       const el = control(formName, name, index);
-      if (el) el.style.backgroundColor = css(bgr);
+      if (el) el.style.backgroundColor = colour;
     },
     moveControl(formName, name, index, left, top) {
       const el = control(formName, name, index);
@@ -646,7 +547,7 @@
     }
     // The fonts are small; asking for them now has them ready by the title.
     if (document.fonts && document.fonts.load) {
-      for (const face of [MINCHO, PMINCHO, PGOTHIC, TIMES]) {
+      for (const face of DESIGN.faces) {
         document.fonts.load(`bold 16px ${face}`, TITLE_LINE).catch(() => {});
       }
     }

@@ -1,6 +1,8 @@
-// Design units and looks shared by the five windows: twips, &H00BBGGRR&
-// colours, the system colours the game was drawn with, and the fonts.
+// The design's units and looks as Qt types: twips, &H00BBGGRR& and system
+// colours (design/Units.h says how they convert), and the fonts.
 #pragma once
+
+#include "Units.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,25 +13,21 @@
 
 namespace trevanta {
 
-// The windows were laid out in twips, 15 to a pixel.
-constexpr int kTwipsPerPixel = 15;
-
 constexpr QRect Twips(int left, int top, int width, int height)
 {
-    return QRect(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+    return QRect(units::Pixels(left), units::Pixels(top), units::Pixels(width), units::Pixels(height));
 }
 
-// &H00BBGGRR&: blue in the high byte, red in the low one.
+// &H00BBGGRR&, or one of the system colours the design refers to.
 QColor Bgr(std::uint32_t bgr);
 
-// The system colours the design refers to (&H80000005&, &H80000008&, and the
-// default label text colour).
-QColor SystemWindowColor();
-QColor SystemWindowTextColor();
-QColor SystemButtonTextColor();
+inline QColor SystemWindowColor() { return Bgr(units::kSystemWindow); }
+inline QColor SystemWindowTextColor() { return Bgr(units::kSystemWindowText); }
+inline QColor SystemButtonTextColor() { return Bgr(units::kSystemButtonText); }
 
-// The design's font faces. They keep their own names; InstallFontSubstitutes
-// maps them onto the faces Debian ships.
+// The design's font faces, for code that names one. They keep their own
+// names; InstallFontSubstitutes maps them onto the faces Debian ships, as
+// design/fonts.json says.
 inline const QString kMincho = QStringLiteral("ＭＳ 明朝");
 inline const QString kPMincho = QStringLiteral("ＭＳ Ｐ明朝");
 inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
@@ -37,9 +35,7 @@ inline const QString kTimes = QStringLiteral("Times New Roman");
 
 void InstallFontSubstitutes();
 
-// A bold design font. The sizes were chosen in points on a 96 dpi screen;
-// they are fixed here in pixels (points * 4 / 3) so that every text fits
-// its control whatever the screen's resolution.
+// A bold design font, its size fixed in pixels (units::FontPixels).
 QFont DesignFont(const QString& face, double points);
 
 } // namespace trevanta

@@ -1,6 +1,6 @@
 #include "frmInit.h"
 
-#include "Looks.h"
+#include "Designed.h"
 #include "Placement.h"
 #include "Platform.h"
 #include "Timing.h"
@@ -11,21 +11,10 @@ namespace trevanta {
 
 frmInit::frmInit()
 {
-    setObjectName(QStringLiteral("frmInit"));
-    setWindowTitle(QStringLiteral("トレヴァンタ！"));
-    setFixedSize(Twips(0, 0, 1455, 1935).size());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Bgr(0x00808080));
-    setPalette(pal);
-    setAccessibleName(QStringLiteral("Project Kalverin Presents"));
-
+    const Designed design(this, "frmInit");
+    Shape1 = design.Get<VbShape>("Shape1");
     // The picture travels inside the program; without it the splash is plain grey.
-    picture_ = ReadPicture(QStringLiteral(":/trevanta/splash.bmp"), devicePixelRatioF());
-
-    Shape1 = new VbShape(this);
-    Shape1->setGeometry(Twips(0, 0, 1455, 1935));
-    Shape1->SetBorder(SystemWindowTextColor(), 1);
-    Shape1->setAccessibleName(QStringLiteral("Kalverin"));
+    picture_ = ReadPicture(QStringLiteral(":/trevanta/") + design.Design().picture, devicePixelRatioF());
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(ScaledMs(modProg::kSplashMs));

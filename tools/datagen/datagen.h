@@ -38,4 +38,8 @@ Bytes encodeBmp16(const QImage& image);
 // The application icon, rendered from its SVG source.
 QImage renderIcon(const QString& svgPath, int size);
 
+// The windows' design (design/*.json) for the page: design.js and a C++
+// header of the names.
+int writeWebDesign(const QString& folder, const QString& script, const QString& namesHeader);
+
 } // namespace datagen

@@ -7,6 +7,8 @@
 // three device pixels to a pixel: name@2x.ext and name@3x.ext.
 //   trevanta_datagen icons  <icon.svg> <folder> trevanta-<size>.png
 //   trevanta_datagen preview <folder>           enlarged PNGs to look at
+//   trevanta_datagen design <design folder> <design.js> <names.h>
+//                                               the windows' design for the page
 
 #include "DataFiles.h"
 #include "datagen.h"
@@ -140,7 +142,7 @@ int writePreviews(const QString& folder)
 int usage()
 {
     std::fputs("usage: trevanta_datagen data <folder> | splash <file.bmp> | icons <icon.svg> <folder>"
-               " | preview <folder>\n",
+               " | preview <folder> | design <folder> <design.js> <names.h>\n",
                stderr);
     return 2;
 }
@@ -163,6 +165,8 @@ int main(int argc, char** argv)
         return writeSplash(first);
     if (mode == "icons" && argc == 4)
         return writeIcons(first, QString::fromLocal8Bit(argv[3]));
+    if (mode == "design" && argc == 5)
+        return writeWebDesign(first, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (mode == "preview" && argc == 3)
         return writePreviews(first);
     return usage();

@@ -14,29 +14,33 @@ set(TREVANTA_FONT_PYTHON /usr/bin/python3 CACHE FILEPATH "A Python 3 with fontTo
 # Every character the game can show is written in these sources, so the
 # subset is redone whenever one of them changes.
 file(GLOB_RECURSE _font_text_sources CONFIGURE_DEPENDS
-    ${_repo}/engine/*.cpp ${_repo}/engine/*.h
+    ${_repo}/engine/*.cpp ${_repo}/engine/*.h ${_repo}/design/*.json
     ${_repo}/windows/*.cpp ${_repo}/windows/*.h
     ${_repo}/web/*.cpp ${_repo}/web/*.h ${_repo}/web/*.js ${_repo}/web/*.html ${_repo}/web/*.css)
 list(FILTER _font_text_sources EXCLUDE REGEX "/web/(node_modules|fonts)/")
 
+# design/fonts.json names the font each design face is cut from, and the file
+# its subset is written to.
+set(_font_table ${_repo}/design/fonts.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_font_table})
+file(READ ${_font_table} _font_json)
+string(JSON _face_count LENGTH "${_font_json}" faces)
+math(EXPR _last_face "${_face_count} - 1")
 set(_font_dir ${TREVANTA_SITE_DIR}/fonts)
-set(_font_files
-    ${_font_dir}/fonts.css
-    ${_font_dir}/characters.txt
-    ${_font_dir}/trevanta-mincho.woff2
-    ${_font_dir}/trevanta-p-mincho.woff2
-    ${_font_dir}/trevanta-p-gothic.woff2
-    ${_font_dir}/trevanta-serif-bold.woff2)
+set(_font_files ${_font_dir}/fonts.css ${_font_dir}/characters.txt)
+set(_font_originals "")
+foreach(_i RANGE ${_last_face})
+    string(JSON _web_file GET "${_font_json}" faces ${_i} webFile)
+    string(JSON _original GET "${_font_json}" faces ${_i} file)
+    list(APPEND _font_files ${_font_dir}/${_web_file})
+    list(APPEND _font_originals ${_original})
+endforeach()
 set(_font_script ${CMAKE_CURRENT_LIST_DIR}/subset_fonts.py)
 add_custom_command(
     OUTPUT ${_font_files}
-    COMMAND ${TREVANTA_FONT_PYTHON} ${_font_script} ${_font_dir}
-            ${_repo}/engine ${_repo}/windows ${_repo}/web
-    DEPENDS ${_font_script} ${_font_text_sources}
-        /usr/share/fonts/opentype/ipafont-mincho/ipam.ttf
-        /usr/share/fonts/opentype/ipafont-mincho/ipamp.ttf
-        /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
-        /usr/share/fonts/truetype/liberation2/LiberationSerif-Bold.ttf
+    COMMAND ${TREVANTA_FONT_PYTHON} ${_font_script} ${_font_dir} ${_font_table}
+            ${_repo}/engine ${_repo}/design ${_repo}/windows ${_repo}/web
+    DEPENDS ${_font_script} ${_font_table} ${_font_text_sources} ${_font_originals}
     COMMENT "Cutting the page's fonts down to the game's characters"
     VERBATIM)
 

@@ -1,6 +1,7 @@
 #include "frmMsg.h"
 
 #include "Looks.h"
+#include "Platform.h"
 
 namespace trevanta {
 
@@ -29,11 +30,23 @@ frmMsg::frmMsg()
     Command1->setAccessibleName(Command1->text());
     Command1->setFocus();
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    guard_.setSingleShot(true);
+    connect(&guard_, &QTimer::timeout, this, [this] { takesConfirm_ = true; });
+}
+
+void frmMsg::showEvent(QShowEvent* event)
+{
+    ModalPanel::showEvent(event);
+    takesConfirm_ = false;
+    guard_.start(ScaledMs(300));
 }
 
 void frmMsg::Command1_Click()
 {
-    Unload();
+    // Mouse, Return and Space all come here.
+    if (takesConfirm_)
+        Unload();
 }
 
 } // namespace trevanta

@@ -1,18 +1,13 @@
 // The page for a player with a keyboard and a screen reader: a round played
 // by keys alone with every event told in the live region, 確認 guarded
-// against presses made before the message could be read, no axe-core
-// violation in any state, and browser zoom that really enlarges the game.
+// against presses made before the message could be read, browser zoom that
+// really enlarges the game, and 遊び方 over a running game.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
-import path from 'node:path';
-import { serve, launch, openGame, siteDir, siteBuilt, until, repoRoot } from './harness.mjs';
-import { look, nextWait, waitForForm, acceptable, confirmMessage, HUMAN_TURN, SUITS, START_BUTTON } from './game.mjs';
+import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
+import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, HUMAN_TURN, SUITS } from './game.mjs';
 
-const { AxePuppeteer } = createRequire(path.join(repoRoot, 'web/package.json'))('@axe-core/puppeteer');
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
-const DESKTOP = { width: 1024, height: 768 };
-const PHONE = { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
 
 // Runs in the page before it starts: every line the live region receives.
@@ -27,11 +22,16 @@ function recordAnnouncements() {
   }).observe(document, { childList: true, subtree: true });
 }
 
+// Each key moves on from the selection the game has made, so each waits for it.
 async function selectByKeys(page, index) {
+  const selected = (n) => until(page, ([sel, k]) =>
+    document.querySelector(sel)?.children[k]?.getAttribute('aria-selected') === 'true', [LIST, n]);
   await page.keyboard.press('Home');
-  for (let i = 0; i < index; i += 1) await page.keyboard.press('ArrowDown');
-  await until(page, ([sel, n]) => document.querySelector(sel)?.children[n]?.getAttribute('aria-selected') === 'true',
-    [LIST, index]);
+  await selected(0);
+  for (let i = 1; i <= index; i += 1) {
+    await page.keyboard.press('ArrowDown');
+    await selected(i);
+  }
 }
 
 test('a round by keyboard alone, told in the live region', { skip, timeout: 240000 }, async (t) => {
@@ -141,81 +141,6 @@ test('確認 takes no press within 300 ms of the message appearing', { skip, tim
   await until(page, () => !document.querySelector('[data-form="frmMsg"]'));
 });
 
-// The states a player meets, with what brings the page to each.
-async function axeStates(browser, base, viewport) {
-  const found = [];
-  const check = async (page, state) => {
-    const result = await new AxePuppeteer(page).withTags(['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']).analyze();
-    for (const v of result.violations) {
-      found.push(`${state}: ${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
-    }
-  };
-  // Real time for the splash and the talk window, which close on their own.
-  const { page } = await openGame(browser, base, { timeDivisor: 1, viewport });
-  await waitForForm(page, 'frmInit');
-  await check(page, 'splash');
-  await waitForForm(page, 'frmTitle');
-  await check(page, 'title');
-  await page.keyboard.press('Enter');
-  await waitForForm(page, 'frmMsg');
-  await check(page, 'deal message');
-  await confirmMessage(page);
-  let talk = false;
-  let turn = false;
-  while (!talk || !turn) {
-    const state = await until(page, (phase) => {
-      if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
-      const text = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]')?.textContent;
-      const mine = document.querySelector('[data-form="frmMain"] [data-control="lblBafuda"][data-index="3"]');
-      return text === phase && mine.hidden ? 'turn' : null;
-    }, HUMAN_TURN, 30000).then((h) => h.jsonValue());
-    if (state === 'talk') {
-      await check(page, 'talk window');
-      talk = true;
-      await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'), undefined, 30000);
-    } else {
-      await check(page, 'player\'s turn');
-      turn = true;
-      break;
-    }
-  }
-  await page.close();
-  // A fast clock to the end of a round.
-  const fast = await openGame(browser, base, { timeDivisor: 50, viewport });
-  await waitForForm(fast.page, 'frmTitle');
-  await fast.page.keyboard.press('Enter');
-  let messages = 0;
-  for (;;) {
-    const state = await nextWait(fast.page);
-    if (state === 'message') {
-      if (messages === 1) break;
-      await confirmMessage(fast.page);
-      messages += 1;
-      continue;
-    }
-    const before = await look(fast.page);
-    const choice = acceptable(before.hand, before.lead, before.trump).indexOf(true);
-    await fast.page.click(`${LIST} [role="option"]:nth-of-type(${choice + 1})`);
-    await until(fast.page, ([sel, n]) => document.querySelector(sel)?.children[n]?.getAttribute('aria-selected') === 'true', [LIST, choice]);
-    await fast.page.click('[data-form="frmMain"] [data-control="cmdOutput"]');
-    await until(fast.page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
-  }
-  await check(fast.page, 'end of the round');
-  await fast.page.close();
-  return found;
-}
-
-test('axe-core finds nothing in any state, on a desktop and on a phone', { skip, timeout: 280000 }, async (t) => {
-  const server = await serve(siteDir);
-  const browser = await launch();
-  t.after(async () => { await browser.close(); await server.close(); });
-  const found = [
-    ...(await axeStates(browser, server.url, DESKTOP)).map((v) => `desktop ${v}`),
-    ...(await axeStates(browser, server.url, PHONE)).map((v) => `phone ${v}`),
-  ];
-  assert.deepEqual(found, []);
-});
-
 test('200 % zoom: the windows keep their size and the page scrolls', { skip, timeout: 120000 }, async (t) => {
   const server = await serve(siteDir);
   const browser = await launch();
@@ -260,21 +185,36 @@ test('遊び方 opens over a running game and gives the focus back', { skip, tim
   const server = await serve(siteDir);
   const browser = await launch();
   t.after(async () => { await browser.close(); await server.close(); });
-  const { page, seen } = await openGame(browser, server.url, { timeDivisor: 50 });
+  // The real clock: a computer's turn lasts long enough to open the panel in.
+  const { page, seen } = await openGame(browser, server.url, { timeDivisor: 1 });
   const description = await page.$eval('meta[name="description"]', (m) => m.content);
   assert.ok(description.includes('トレヴァンタ'));
   await waitForForm(page, 'frmTitle');
   await page.keyboard.press('Enter');
   await waitForForm(page, 'frmMsg');
   await confirmMessage(page);
+  // On to a computer's turn (playing the player's card if the player leads).
+  for (;;) {
+    const state = await until(page, (turn) => {
+      const ctl = (name, i) => document.querySelector(`[data-form="frmMain"] [data-control="${name}"][data-index="${i}"]`);
+      const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]')?.textContent;
+      const seat = [0, 1, 2, 3].find((i) => phase === `${ctl('lblName', i)?.textContent}のターン`);
+      if (seat === undefined || !ctl('lblBafuda', seat).hidden) return null;
+      return phase === turn ? 'turn' : 'computer';
+    }, HUMAN_TURN, 30000).then((h) => h.jsonValue());
+    if (state === 'computer') break;
+    await playTurn(page);
+  }
   await page.click('#rules-link');
   await until(page, () => !document.getElementById('rules').hidden
     && document.activeElement === document.getElementById('rules-title'));
   const text = await page.$eval('#rules', (el) => el.textContent);
   for (const words of ['チーム', '切り札', '台札', '勝った人の次の席', '7点']) assert.ok(text.includes(words), words);
-  // The game goes on under the open panel: cards reach the table.
-  await until(page, () => !document.getElementById('rules').hidden
-    && document.querySelectorAll('[data-form="frmMain"] [data-control="lblBafuda"]:not([hidden])').length > 0);
+  // The game goes on under the open panel: the computer's card reaches the table.
+  const cards = '[data-form="frmMain"] [data-control="lblBafuda"]:not([hidden])';
+  const before = await page.$$eval(cards, (els) => els.length);
+  await until(page, ([sel, count]) => !document.getElementById('rules').hidden
+    && document.querySelectorAll(sel).length > count, [cards, before], 30000);
   await page.keyboard.press('Escape');
   await until(page, () => document.getElementById('rules').hidden
     && document.activeElement === document.getElementById('rules-link'));

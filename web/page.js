@@ -130,16 +130,6 @@
 
   const TITLE_LINE = 'トレヴァンタ！';
 
-  // ---- what the game does, for the page's other scripts ----------------------
-  // The screen reader's announcements (a11y.js) and the touch tray (touch.js)
-  // follow the game through these notes rather than through the DOM.
-  const watchers = [];
-  function tell(what, detail) {
-    for (const watcher of watchers) {
-      try { watcher(what, detail); } catch (e) { console.error(e); }
-    }
-  }
-
   // ---- input queue and sleeping ---------------------------------------------
   // Kinds as the game knows them (web/Page.h).
   const START = 1, EXIT = 2, CLOSE = 3, TEFUDA = 4, OUTPUT = 5, CONFIRM = 6;
@@ -614,6 +604,16 @@
       }
     }
     tell('list', { form: formName, name });
+  }
+
+  // ---- what the game does, for the page's other scripts ----------------------
+  // The screen reader's announcements (a11y.js) and the touch tray (touch.js)
+  // follow the game through these notes rather than through the DOM.
+  const watchers = [];
+  function tell(what, detail) {
+    for (const watcher of watchers) {
+      try { watcher(what, detail); } catch (e) { console.error(e); }
+    }
   }
 
   // ---- the end, and the one game at a time ---------------------------------------------

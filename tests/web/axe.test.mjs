@@ -5,13 +5,12 @@ import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serve, launch, openGame, siteDir, siteBuilt, until, repoRoot } from './harness.mjs';
-import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, HUMAN_TURN } from './game.mjs';
+import { nextWait, waitForForm, confirmMessage, playTurn, HUMAN_TURN } from './game.mjs';
 
 const { AxePuppeteer } = createRequire(path.join(repoRoot, 'web/package.json'))('@axe-core/puppeteer');
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const DESKTOP = { width: 1024, height: 768 };
 const PHONE = { width: 360, height: 640, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
-const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
 
 // The states a player meets, with what brings the page to each.
 async function axeStates(browser, base, viewport) {
@@ -68,12 +67,7 @@ async function axeStates(browser, base, viewport) {
       messages += 1;
       continue;
     }
-    const before = await look(fast.page);
-    const choice = acceptable(before.hand, before.lead, before.trump).indexOf(true);
-    await fast.page.click(`${LIST} [role="option"]:nth-of-type(${choice + 1})`);
-    await until(fast.page, ([sel, n]) => document.querySelector(sel)?.children[n]?.getAttribute('aria-selected') === 'true', [LIST, choice]);
-    await fast.page.click('[data-form="frmMain"] [data-control="cmdOutput"]');
-    await until(fast.page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
+    await playTurn(fast.page);
   }
   await check(fast.page, 'end of the round');
   await fast.page.close();

@@ -74,14 +74,15 @@ async function axeStates(browser, base, viewport) {
   return found;
 }
 
-test('axe-core finds nothing in any state, on a desktop and on a phone', { skip, timeout: 280000 }, async (t) => {
-  const server = await serve(siteDir);
-  const browser = await launch();
-  t.after(async () => { await browser.close(); await server.close(); });
-  const found = [
-    ...(await axeStates(browser, server.url, DESKTOP)).map((v) => `desktop ${v}`),
-    ...(await axeStates(browser, server.url, PHONE)).map((v) => `phone ${v}`),
-  ];
-  assert.deepEqual(found, []);
-});
+// One viewport per CTest entry (TREVANTA_WEB_CASE); both when run by hand.
+const VIEWPORTS = { desktop: DESKTOP, phone: PHONE };
+const cases = process.env.TREVANTA_WEB_CASE ? [process.env.TREVANTA_WEB_CASE] : Object.keys(VIEWPORTS);
 
+for (const name of cases) {
+  test(`axe-core finds nothing in any state, ${name}`, { skip, timeout: 280000 }, async (t) => {
+    const server = await serve(siteDir);
+    const browser = await launch();
+    t.after(async () => { await browser.close(); await server.close(); });
+    assert.deepEqual(await axeStates(browser, server.url, VIEWPORTS[name]), []);
+  });
+}

@@ -6,6 +6,12 @@ set -eu
 cd "$(dirname "$0")/.."
 sh tools/install-deps.sh
 
+# Files that git neither tracks nor ignores, before and after: a test must
+# leave nothing in the checkout.
+untracked() { git ls-files --others --exclude-standard 2>/dev/null | sort; }
+mkdir -p build
+untracked >build/untracked-before-tests.txt
+
 cmake --preset release
 cmake --build --preset release
 ctest --preset release -j2
@@ -21,3 +27,10 @@ cmake --build --preset asan
 # The fuzz targets are sanitized builds of their own, the soak builds its own
 # debug tree, and a package of a sanitized build is of no use to anyone.
 ctest --preset asan -j2 -LE 'fuzz|soak|package'
+
+left=$(untracked | comm -13 build/untracked-before-tests.txt -)
+if [ -n "$left" ]; then
+    echo "The tests left files in the checkout:" >&2
+    echo "$left" >&2
+    exit 1
+fi

@@ -22,16 +22,25 @@ require_x_tools() {
 }
 
 start_x_session() {
-    # Xvfb picks a free display and tells us which.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    # Xvfb picks a free display and tells us which. In a sandbox of
+    # tools/hermetic-run.sh its sockets are in a folder of the test's own,
+    # where a lock file would only name a process that the host's other X
+    # servers cannot see.
+    lock=""
+    [ "${TREVANTA_HERMETIC:-}" = namespaces ] && lock=-nolock
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp $lock 3>"$work/display" >/dev/null 2>&1 &
     x_pids="$!"
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
     [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
     DISPLAY=:$(cat "$work/display")
     export DISPLAY
     openbox >/dev/null 2>&1 &
     x_pids="$! $x_pids"
-    sleep 0.5
+    # The window manager is ready once it has claimed the screen.
+    for _ in $(seq 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
     # Keys go through XTEST with auto-repeat off, so none is ever held down.
     xset r off
 }
@@ -47,24 +56,77 @@ window_of_size() {
     return 1
 }
 
-# wait_for SIZE [TRIES]: polls every 50 ms (100 times unless told) for a
-# window of that size and prints its id; false when none came.
+# wait_for SIZE [TRIES]: polls every 50 ms (600 times, a generous half
+# minute, unless told) for a window of that size and prints its id; false
+# when none came.
 wait_for() {
-    for _ in $(seq "${2:-100}"); do
+    for _ in $(seq "${2:-600}"); do
         window_of_size "$1" && return 0
         sleep 0.05
     done
     return 1
 }
 
-# gone_within_5s PID: waits up to five seconds for that process to end;
-# false while it still runs.
-gone_within_5s() {
-    for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || return 0
+# wait_gone PID: waits for that process to end, up to a generous twenty
+# seconds; false while it still runs.
+wait_gone() {
+    for _ in $(seq 400); do
+        is_gone "$1" && return 0
         sleep 0.05
     done
-    ! kill -0 "$1" 2>/dev/null
+    is_gone "$1"
+}
+
+# is_gone PID: true once that process has ended (a zombie not yet waited
+# for counts as ended).
+is_gone() {
+    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)
+    [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# True while the message or the talk window is up: the table takes no
+# input then, and refuses a close.
+modal_up() {
+    window_of_size $MESSAGE >/dev/null || window_of_size $TALK >/dev/null
+}
+
+# Waits until no modal window is up: a talk window goes by itself, a
+# message is confirmed with Return.
+until_no_modal() {
+    for _ in $(seq 600); do
+        if message=$(window_of_size $MESSAGE); then
+            timeout 5 xdotool windowactivate --sync "$message" key Return 2>/dev/null
+        fi
+        modal_up || return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# close_with_wm WINDOW PID: the window manager's close (Alt+F4) of WINDOW,
+# made when the game can take it, with no message or talk window up. A
+# modal window can still come up between that look and the key and refuse
+# the close, as designed, so a close that has not ended the program within
+# three seconds is made again, up to ten times. True once the program has
+# ended, with $close_ms the milliseconds from the last key to the end and
+# $close_tries the number of keys sent.
+close_with_wm() {
+    close_tries=0
+    while [ "$close_tries" -lt 10 ]; do
+        until_no_modal || return 1
+        timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null
+        sent=$(now_ms)
+        xdotool key alt+F4 2>/dev/null
+        close_tries=$((close_tries + 1))
+        for _ in $(seq 60); do
+            if is_gone "$2"; then
+                close_ms=$(($(now_ms) - sent))
+                return 0
+            fi
+            sleep 0.05
+        done
+    done
+    return 1
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

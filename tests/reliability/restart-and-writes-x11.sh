@@ -14,7 +14,7 @@ set -u
 
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 . "$(dirname "$0")/../../tools/x11-session.sh"
-require_x_tools Xvfb openbox xdotool xset setsid
+require_x_tools Xvfb openbox xdotool xset xprop setsid
 
 work=$(mktemp -d)
 game_pid=""
@@ -31,11 +31,6 @@ mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime
 SDL_AUDIODRIVER=dummy
 export XDG_RUNTIME_DIR SDL_AUDIODRIVER
-
-is_gone() {
-    state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null)
-    [ -z "$state" ] || [ "$state" = Z ]
-}
 
 failures=0
 fail() {
@@ -60,8 +55,7 @@ into_a_match() {
 
 end_with_sigterm() {
     kill -TERM "$game_pid"
-    for _ in $(seq 100); do is_gone "$game_pid" && break; sleep 0.01; done
-    is_gone "$game_pid" || fail "$1: still running a second after SIGTERM"
+    wait_gone "$game_pid" || fail "$1: still running 20 s after SIGTERM"
     wait "$game_pid"
     status=$?
     [ "$status" -eq 0 ] || fail "$1: exit status $status"

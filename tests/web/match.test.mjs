@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
-import { look, playMatch, waitForForm, START_BUTTON, confirmMessage } from './game.mjs';
+import { look, playMatch, waitForForm, nextWait, START_BUTTON, confirmMessage } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const clean = (url) => String(url).replace(/\/+/g, '/');
@@ -96,7 +96,11 @@ test('a whole match with a scripted player', { skip, timeout: 240000 }, async (t
   });
 
   await t.test('the close box ends the game at once and offers a new start', async () => {
-    await confirmMessage(page);
+    // The close box is pressed while the game waits for the player's card:
+    // a message or a talk window up would refuse it, as designed.
+    let state;
+    while ((state = await nextWait(page)) === 'message') await confirmMessage(page);
+    assert.equal(state, 'turn');
     await page.click('.win:has([data-form="frmMain"]) [data-close]');
     await until(page, () => !!document.querySelector('#ended'));
     const after = await page.evaluate(() => ({

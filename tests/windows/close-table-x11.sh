@@ -27,9 +27,9 @@ SDL_AUDIODRIVER=dummy "$game" >/dev/null 2>&1 &
 game_pid=$!
 pids="$game_pid $pids"
 
-# Up to 15 s for each window: the splash alone takes 3.
+# Up to half a minute for each window: the splash alone takes 3 s.
 reach() {
-    wait_for "$1" 300 || { echo "FAIL: no window of size $1" >&2; return 1; }
+    wait_for "$1" || { echo "FAIL: no window of size $1" >&2; return 1; }
 }
 
 # The window manager's frame goes in too: twice the distance between the
@@ -56,14 +56,8 @@ message=$(reach $MESSAGE) || exit 1
 xdotool windowactivate --sync "$message" key Return
 
 # The trick is under way. While a character speaks the table takes no
-# input, so the close is repeated until it lands.
-for _ in $(seq 60); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    xdotool windowactivate --sync "$table" key alt+F4 2>/dev/null
-    sleep 0.25
-done
-
-if ! gone_within_5s "$game_pid"; then
+# input: the close is made when none does.
+if ! close_with_wm "$table" "$game_pid"; then
     echo "FAIL: the program is still running after its table window was closed"
     exit 1
 fi

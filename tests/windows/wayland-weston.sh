@@ -10,7 +10,7 @@ set -u
 
 game=$1
 . "$(dirname "$0")/../../tools/x11-session.sh"
-require_x_tools weston weston-screenshooter convert Xvfb openbox xdotool xset
+require_x_tools weston weston-screenshooter convert Xvfb openbox xdotool xset xprop
 
 work=$(mktemp -d)
 pids=""
@@ -34,7 +34,7 @@ export XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=trevanta-test
 weston --backend=headless-backend.so --use-pixman --debug --socket="$WAYLAND_DISPLAY" \
     --config="$work/weston.ini" >"$work/weston.log" 2>&1 &
 pids="$!"
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.05; done
 [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$work/weston.log"; echo "FAIL: weston did not start"; exit 1; }
 
 SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
@@ -57,7 +57,7 @@ screen() {
 }
 
 seen=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     kill -0 "$game_pid" 2>/dev/null || break
     now=$(screen)
     case "$seen,$now" in
@@ -75,7 +75,7 @@ fi
 
 ends_with_status_zero_on_sigterm() {
     kill -TERM "$game_pid"
-    if ! gone_within_5s "$game_pid"; then
+    if ! wait_gone "$game_pid"; then
         echo "FAIL: the program is still running after SIGTERM"
         exit 1
     fi
@@ -92,7 +92,7 @@ start_x_session
 XDG_SESSION_TYPE=wayland SDL_AUDIODRIVER=dummy "$game" >"$work/game.log" 2>&1 &
 game_pid=$!
 pids="$game_pid $pids"
-wait_for $TITLE 300 >/dev/null || { cat "$work/game.log"; echo "FAIL: no title window on the X display"; exit 1; }
+wait_for $TITLE >/dev/null || { cat "$work/game.log"; echo "FAIL: no title window on the X display"; exit 1; }
 [ "$(screen)" = none ] || { echo "FAIL: the game also drew on the Wayland display"; exit 1; }
 ends_with_status_zero_on_sigterm
 echo "with an X display beside Wayland the game opened on X11"

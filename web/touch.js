@@ -51,6 +51,7 @@
     const list = inside.control('frmMain', 'lstTefuda', -1);
     const button = inside.control('frmMain', 'cmdOutput', -1);
     const items = list ? [...list.children] : [];
+    const count = cards.children.length;
     while (cards.children.length > items.length) cards.lastElementChild.remove();
     while (cards.children.length < items.length) {
       const card = document.createElement('button');
@@ -69,6 +70,9 @@
     // No input while 手札 takes none: under a modal window, or with the list off.
     tray.inert = inside.isShown('frmMsg') || inside.isShown('frmTalkMsg')
       || (Boolean(list) && list.getAttribute('aria-disabled') === 'true');
+    // A hand dealt or shortened can change the tray's rows, and with them
+    // the room left for the table.
+    if (cards.children.length !== count) inside.layoutAll();
   }
 
   // ---- the layout ----------------------------------------------------------------------

@@ -105,6 +105,8 @@
         el.style.borderColor = c.borderColor;
         el.style.borderWidth = `${c.borderWidth}px`;
         el.style.backgroundColor = c.fill === null ? 'transparent' : c.fill;
+        // A name needs a role to be read (and allowed) on a plain element.
+        if (c.accessibleName) el.setAttribute('role', 'img');
         break;
       default:
         throw new Error(`unknown control kind ${c.kind}`);
@@ -186,6 +188,7 @@
     form.client = client;
     wireInput(form);
     forms.set(name, form);
+    tell('created', { form: name });
   }
 
   // A window or control the design lacks is a fault of the caller, never one
@@ -220,7 +223,7 @@
         get('cmdExit').addEventListener('click', () => post(EXIT, 0, form.serial));
         break;
       case 'frmMsg':
-        get('Command1').addEventListener('click', () => post(CONFIRM, 0, form.serial));
+        get('Command1').addEventListener('click', () => confirmMessage(form));
         break;
       case 'frmMain': {
         const list = get('lstTefuda');
@@ -229,14 +232,26 @@
           return item && item.parentElement === list ? Array.prototype.indexOf.call(list.children, item) : -1;
         };
         // The mouse selects on the press, as a list box does; a finger on
-        // the tap, so that a swipe can still scroll the list.
+        // the tap, so that a swipe can still scroll the list. A click that
+        // no mouse press came before (a screen reader's activation) selects
+        // too.
+        let pressedByMouse = false;
         list.addEventListener('pointerdown', (event) => {
           if (event.pointerType === 'touch' || event.button !== 0) return;
           const index = itemOf(event.target);
-          if (index >= 0) post(TEFUDA, index, form.serial);
+          if (index < 0) return;
+          pressedByMouse = true;
+          post(TEFUDA, index, form.serial);
         });
+        // The click of that same press comes in the task of its release.
+        window.addEventListener('pointerup', () => {
+          if (pressedByMouse) setTimeout(() => { pressedByMouse = false; }, 0);
+        }, true);
         list.addEventListener('click', (event) => {
-          if (lastPointerType !== 'touch') return;
+          if (pressedByMouse) {
+            pressedByMouse = false;
+            return;
+          }
           const index = itemOf(event.target);
           if (index >= 0) post(TEFUDA, index, form.serial);
         });
@@ -254,7 +269,11 @@
           event.preventDefault();
           post(TEFUDA, next, form.serial);
         });
-        get('cmdOutput').addEventListener('click', () => post(OUTPUT, 0, form.serial));
+        // The button stays focusable while unavailable, so that a screen
+        // reader can say why; such a press does nothing.
+        get('cmdOutput').addEventListener('click', (event) => {
+          if (event.currentTarget.getAttribute('aria-disabled') !== 'true') post(OUTPUT, 0, form.serial);
+        });
         break;
       }
       default:
@@ -262,15 +281,29 @@
     }
   }
 
-  let lastPointerType = 'mouse';
-  window.addEventListener('pointerdown', (event) => { lastPointerType = event.pointerType; }, true);
+  // A message cannot be confirmed by a press made before it could be read
+  // (a double tap whose second half lands on the next message, a key held a
+  // moment too long): the window takes 確認 only once it has been up a while.
+  const MESSAGE_GUARD_MS = 300;
+
+  function armMessage(form) {
+    form.win.removeAttribute('data-ready');
+    setTimeout(() => {
+      form.ready = true;
+      form.win.dataset.ready = '';
+    }, MESSAGE_GUARD_MS / timeDivisor());
+  }
+
+  function confirmMessage(form) {
+    if (form.shown && form.ready) post(CONFIRM, 0, form.serial);
+  }
 
   // Return confirms the message window wherever the focus is.
   window.addEventListener('keydown', (event) => {
     const message = forms.get('frmMsg');
     if (!message || !message.shown || event.key !== 'Enter' || event.isComposing) return;
     event.preventDefault();
-    if (!event.repeat) post(CONFIRM, 0, message.serial);
+    if (!event.repeat) confirmMessage(message);
   });
 
   // Browsers start sound only after a gesture of the player; every gesture
@@ -289,37 +322,70 @@
 
   // ---- showing windows ---------------------------------------------------------
   // Splash, title and table sit in the middle of the viewport, the modal
-  // windows in the middle of the table. A window too large for the viewport
-  // is scaled down as a whole; one that fits is never scaled.
+  // windows in the middle of the table. Windows keep their design size: a
+  // viewport too small for them (a narrow window, or browser zoom) scrolls
+  // the page, so that zooming in really makes the game larger. Where the
+  // pointer is a finger, touch.js lays the windows out instead.
   function outerSize(form) {
     return [form.win.offsetWidth, form.win.offsetHeight];
   }
 
-  function fitScale(form) {
-    const [w, h] = outerSize(form);
-    return Math.min(1, window.innerWidth / w, window.innerHeight / h);
-  }
+  // (form, [w, h], table) -> { scale, left, top } in page pixels, or null.
+  let arranger = null;
 
   function layoutForm(form) {
     const [w, h] = outerSize(form);
-    let scale = fitScale(form);
-    let box = { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
     const table = forms.get('frmMain');
-    if (form.modal && table && table.shown) {
-      scale = Math.min(scale, table.scale || 1);
-      const r = table.win.getBoundingClientRect();
-      box = { left: r.left, top: r.top, width: r.width, height: r.height };
+    const onTable = form.modal && table && table.shown ? table : null;
+    let place = arranger ? arranger(form, [w, h], onTable) : null;
+    if (!place) {
+      const view = { left: window.scrollX, top: window.scrollY, width: window.innerWidth, height: window.innerHeight };
+      let box = view;
+      if (onTable) {
+        // The part of the table in sight.
+        const r = onTable.win.getBoundingClientRect();
+        const left = Math.max(view.left, r.left + view.left);
+        const top = Math.max(view.top, r.top + view.top);
+        box = {
+          left, top,
+          width: Math.min(view.left + view.width, r.right + view.left) - left,
+          height: Math.min(view.top + view.height, r.bottom + view.top) - top,
+        };
+      }
+      place = {
+        scale: 1,
+        left: box.left + Math.max(0, (box.width - w) / 2),
+        top: box.top + Math.max(0, (box.height - h) / 2),
+      };
     }
-    form.scale = scale;
-    form.win.style.transform = scale < 1 ? `scale(${scale})` : '';
-    form.win.style.left = `${Math.round(box.left + (box.width - w * scale) / 2)}px`;
-    form.win.style.top = `${Math.round(box.top + (box.height - h * scale) / 2)}px`;
+    form.scale = place.scale;
+    form.win.style.setProperty('--scale', String(place.scale));
+    form.win.style.transform = place.scale !== 1 ? `scale(${place.scale})` : '';
+    form.win.style.left = `${Math.round(place.left)}px`;
+    form.win.style.top = `${Math.round(place.top)}px`;
+  }
+
+  // The page is as large as the windows on it, so that it scrolls to them.
+  function sizeStage() {
+    if (!stage) return;
+    let right = 0;
+    let bottom = 0;
+    for (const form of forms.values()) {
+      if (!form.shown) continue;
+      const scale = form.scale || 1;
+      right = Math.max(right, form.win.offsetLeft + form.win.offsetWidth * scale);
+      bottom = Math.max(bottom, form.win.offsetTop + form.win.offsetHeight * scale);
+    }
+    stage.style.width = `${Math.ceil(right)}px`;
+    stage.style.height = `${Math.ceil(bottom)}px`;
+    tell('layout', {});
   }
 
   function layoutAll() {
     // The table first: the modal windows are centred on it.
     const order = [...forms.values()].filter((f) => f.shown).sort((a, b) => Number(a.modal) - Number(b.modal));
     for (const form of order) layoutForm(form);
+    sizeStage();
   }
   window.addEventListener('resize', layoutAll);
 
@@ -351,12 +417,15 @@
     form.shown = true;
     stage.appendChild(form.win);
     layoutForm(form);
+    sizeStage();
     updateModality();
+    if (name === 'frmMsg') armMessage(form);
     const focus = form.design.focus;
     if (focus) {
       const el = form.controls.get(`${focus}/-1`) || form.controls.get(`${focus}/0`);
       if (el) el.focus({ preventScroll: true });
     }
+    tell('shown', { form: name });
   }
 
   function hideForm(name) {
@@ -365,6 +434,8 @@
     form.shown = false;
     form.win.remove();
     updateModality();
+    sizeStage();
+    tell('hidden', { form: name });
   }
 
   function destroyForm(name) {
@@ -377,6 +448,7 @@
       if (focusBeforeModal.isConnected) focusBeforeModal.focus({ preventScroll: true });
       focusBeforeModal = null;
     }
+    tell('destroyed', { form: name });
   }
 
   // ---- pictures ----------------------------------------------------------------
@@ -420,6 +492,7 @@
   function clearList(formName, name) {
     const list = control(formName, name, -1);
     if (list) list.replaceChildren();
+    tell('list', { form: formName, name });
   }
 
   function addListItem(formName, name, text) {
@@ -430,6 +503,7 @@
     item.setAttribute('aria-selected', 'false');
     item.textContent = text;
     list.appendChild(item);
+    tell('list', { form: formName, name });
   }
 
   function selectListItem(formName, name, index) {
@@ -445,6 +519,17 @@
       else if (selected.offsetTop + selected.offsetHeight > list.scrollTop + list.clientHeight) {
         list.scrollTop = selected.offsetTop + selected.offsetHeight - list.clientHeight;
       }
+    }
+    tell('list', { form: formName, name });
+  }
+
+  // ---- what the game does, for the page's other scripts ----------------------
+  // The screen reader's announcements (a11y.js) and the touch tray (touch.js)
+  // follow the game through these notes rather than through the DOM.
+  const watchers = [];
+  function tell(what, detail) {
+    for (const watcher of watchers) {
+      try { watcher(what, detail); } catch (e) { console.error(e); }
     }
   }
 
@@ -499,7 +584,9 @@
     },
     setCaption(formName, name, index, text) {
       const el = control(formName, name, index);
-      if (el) el.textContent = shownText(text);
+      if (!el) return;
+      el.textContent = shownText(text);
+      tell('caption', { form: formName, name, index, text: el.textContent });
     },
     setAccessibleName(formName, name, index, text) {
       const el = control(formName, name, index);
@@ -507,18 +594,24 @@
     },
     setVisible(formName, name, index, visible) {
       const el = control(formName, name, index);
-      if (el) el.hidden = !visible;
+      if (!el) return;
+      const was = !el.hidden;
+      el.hidden = !visible;
+      tell('visible', { form: formName, name, index, visible, was });
     },
     setEnabled(formName, name, index, enabled) {
       const el = control(formName, name, index);
       if (!el) return;
-      if (el.tagName === 'BUTTON') el.disabled = !enabled;
-      else if (enabled) el.removeAttribute('aria-disabled');
+      // Buttons too stay focusable when unavailable (their handlers check).
+      if (enabled) el.removeAttribute('aria-disabled');
       else el.setAttribute('aria-disabled', 'true');
+      tell('enabled', { form: formName, name, index, enabled });
     },
     setBackColor(formName, name, index, colour) {
       const el = control(formName, name, index);
-      if (el) el.style.backgroundColor = colour;
+      if (!el) return;
+      el.style.backgroundColor = colour;
+      tell('backColor', { form: formName, name, index, colour });
     },
     moveControl(formName, name, index, left, top) {
       const el = control(formName, name, index);
@@ -534,6 +627,21 @@
     sleep,
     takeInput: () => queue.shift() || null,
     endGame,
+  });
+
+  // For the page's own scripts (loaded after this one), never for the game.
+  globalThis.TrevantaPageInside = Object.freeze({
+    watch(fn) { watchers.push(fn); },
+    control,
+    isShown: (name) => Boolean(forms.get(name) && forms.get(name).shown),
+    windowOf: (name) => (forms.get(name) ? forms.get(name).win : null),
+    post(formName, kind, index) {
+      const form = forms.get(formName);
+      if (form) post(kind, index, form.serial);
+    },
+    kinds: Object.freeze({ TEFUDA, OUTPUT }),
+    arrange(fn) { arranger = fn; layoutAll(); },
+    layoutAll,
   });
 
   // ---- start -----------------------------------------------------------------------

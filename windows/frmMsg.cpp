@@ -1,6 +1,7 @@
 #include "frmMsg.h"
 
 #include "Designed.h"
+#include "Platform.h"
 
 namespace trevanta {
 
@@ -10,11 +11,23 @@ frmMsg::frmMsg()
     lblMsg = design.Get<VbLabel>("lblMsg");
     Command1 = design.Get<QPushButton>("Command1");
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    guard_.setSingleShot(true);
+    connect(&guard_, &QTimer::timeout, this, [this] { takesConfirm_ = true; });
+}
+
+void frmMsg::showEvent(QShowEvent* event)
+{
+    ModalPanel::showEvent(event);
+    takesConfirm_ = false;
+    guard_.start(ScaledMs(300));
 }
 
 void frmMsg::Command1_Click()
 {
-    Unload();
+    // Mouse, Return and Space all come here.
+    if (takesConfirm_)
+        Unload();
 }
 
 } // namespace trevanta

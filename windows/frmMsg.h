@@ -5,6 +5,7 @@
 #include "ModalPanel.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace trevanta {
 
@@ -15,8 +16,19 @@ public:
     VbLabel* lblMsg = nullptr;
     QPushButton* Command1 = nullptr;
 
+    // 確認 takes presses only once the window has been up long enough to be
+    // read, so that a double click or a held key does not confirm the next
+    // message unseen.
+    bool TakesConfirm() const { return takesConfirm_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Command1_Click();
+
+    QTimer guard_;
+    bool takesConfirm_ = false;
 };
 
 } // namespace trevanta

@@ -55,9 +55,11 @@ start_game() {
     game_pid=$!
 }
 
+# 確認 takes no press in the message's first 300 ms: Return is repeated
+# until the message has gone.
 confirm_message() {
     message=$(wait_for $MESSAGE) || return 1
-    xdotool windowactivate --sync "$message" key Return 2>/dev/null
+    until_no_modal
 }
 
 reach_title() {

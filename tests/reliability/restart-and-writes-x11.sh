@@ -50,7 +50,8 @@ into_a_match() {
     xdotool windowactivate --sync "$title" key Return 2>/dev/null
     table=$(wait_for $TABLE) || return 1
     message=$(wait_for $MESSAGE) || return 1
-    xdotool windowactivate --sync "$message" key Return 2>/dev/null
+    # Repeated until taken: 確認 takes no press in the message's first 300 ms.
+    until_no_modal
 }
 
 end_with_sigterm() {

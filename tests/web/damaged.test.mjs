@@ -12,9 +12,9 @@ import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mj
 import { playMatch, waitForForm, confirmMessage } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
-// TREVANTA_DAMAGE picks one case (tune, missing, empty, random), so that the
+// TREVANTA_WEB_CASE picks one case (tune, missing, empty, random), so that the
 // test runner can spread the cases over processes; unset, all run.
-const only = process.env.TREVANTA_DAMAGE;
+const only = process.env.TREVANTA_WEB_CASE;
 const picked = (name) => !only || only === name;
 const DATA = ['lisia.jpg', 'zolta.jpg', 'tokimaru.jpg', 'player.jpg', 'pi003.wav', 'pi004.wav', 'bgm.mid'];
 

@@ -75,8 +75,11 @@ export async function clickCard(page, i) {
 // Confirms the message window with Return (or a tap on its button) and waits until it has gone. A
 // second message can follow at once in a window of its own, so "gone" means
 // this window element is no longer there.
+// The window takes 確認 only once it has been up long enough to be read
+// (shortened by the test's time divisor): the press waits for that.
 export async function confirmMessage(page, { tap = false } = {}) {
   await page.$eval('[data-form="frmMsg"]', (el) => { el.dataset.confirmed = 'yes'; });
+  await until(page, () => !!document.querySelector('[data-window="frmMsg"][data-ready]'));
   if (tap) await page.tap(CONFIRM_BUTTON);
   else await page.keyboard.press('Enter');
   await until(page, () => !document.querySelector('[data-form="frmMsg"][data-confirmed]'));

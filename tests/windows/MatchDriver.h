@@ -123,6 +123,8 @@ private:
         if (QWidget* modal = QApplication::activeModalWidget()) {
             const QString name = modal->objectName();
             if (name == QStringLiteral("frmMsg")) {
+                if (!static_cast<frmMsg*>(modal)->TakesConfirm())
+                    return;
                 if (!Look(Showing::Message, modal))
                     return;
                 ++messages;

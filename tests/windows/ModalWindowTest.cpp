@@ -73,12 +73,37 @@ TEST(ModalWindows, TheMessageWindowStaysUntilItsButtonIsPressed)
     QTimer::singleShot(0, [&] {
         // Enter and Space would press 確認, which is the way out.
         survived = SurvivesDismissal(message, false);
-        QTimer::singleShot(50, [&] { Click(message.Command1); });
+        RunUntil([&] { return message.TakesConfirm(); });
+        Click(message.Command1);
     });
     message.ShowModal();
     EXPECT_TRUE(survived);
     EXPECT_TRUE(message.IsUnloaded());
     EXPECT_FALSE(message.isVisible());
+}
+
+// A press within 300 ms of the window appearing (a double click whose second
+// half lands on the next message) is not taken, whether a click, Return or Space.
+TEST(ModalWindows, TheMessageWindowTakesNoConfirmBeforeItCouldBeRead)
+{
+    for (const auto press : {+[](frmMsg& m) { Click(m.Command1); },
+                             +[](frmMsg& m) { PressKey(&m, Qt::Key_Return); },
+                             +[](frmMsg& m) { PressKey(&m, Qt::Key_Space); }}) {
+        frmMsg message;
+        bool early = false;
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            early = !message.TakesConfirm();
+            press(message);
+            stayed = message.isVisible() && !message.IsUnloaded();
+            RunUntil([&] { return message.TakesConfirm(); });
+            press(message);
+        });
+        message.ShowModal();
+        EXPECT_TRUE(early);
+        EXPECT_TRUE(stayed);
+        EXPECT_TRUE(message.IsUnloaded());
+    }
 }
 
 TEST(TitleDeathTest, TheExitButtonEndsTheProgramWithStatusZero)

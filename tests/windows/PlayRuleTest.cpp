@@ -136,7 +136,9 @@ TEST_F(PlayRule, TheTableTakesNoInputWhileAMessageIsOpen)
             // itself still puts it over the table.
             EXPECT_EQ(window->windowHandle()->transientParent(), Form()->windowHandle());
             checked = true;
-            Click(static_cast<frmMsg*>(window)->Command1);
+            auto* message = static_cast<frmMsg*>(window);
+            RunUntil([message] { return message->TakesConfirm(); });
+            Click(message->Command1);
         });
     };
     game.Engine().ShowMessage("テスト");

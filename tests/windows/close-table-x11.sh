@@ -53,7 +53,8 @@ xdotool windowactivate --sync "$title" key Return
 table=$(reach $TABLE) || exit 1
 frame_centred "$table" || exit 1
 message=$(reach $MESSAGE) || exit 1
-xdotool windowactivate --sync "$message" key Return
+# Repeated until taken: 確認 takes no press in the message's first 300 ms.
+until_no_modal || exit 1
 
 # The trick is under way. While a character speaks the table takes no
 # input: the close is made when none does.

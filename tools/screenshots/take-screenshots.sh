@@ -49,7 +49,11 @@ xdotool windowactivate --sync "$title" key Return
 table=$(reach $TABLE)
 message=$(reach $MESSAGE 50)
 shoot "$message" frmMsg
-xdotool windowactivate --sync "$message" key Return
+# 確認 takes no press in the message's first 300 ms: repeated until taken.
+while window_of_size $MESSAGE >/dev/null; do
+    xdotool windowactivate --sync "$message" key Return 2>/dev/null
+    sleep 0.1
+done
 
 # Play on until a character speaks: while it is the player's turn, try each
 # card in turn with the play button (a refused card leaves it disabled).

@@ -1,62 +1,98 @@
 // Takes a PNG of each of the page's five windows in headless Chromium, at
-// the real clock, and saves them in docs/screenshots/web/.
+// the real clock, and of the touch layout on three phone screens, and saves
+// them in docs/screenshots/web/.
 //
-//   node tools/screenshots/web-screenshots.mjs [site folder] [output folder]
+//   node tools/screenshots/web-screenshots.mjs [--phones | --windows] [site folder] [output folder]
 //
 // The site is build/web/site by default (cmake --build --preset web).
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launch, openGame, repoRoot, until } from '../../tests/web/harness.mjs';
-import { waitForForm, playTurn, HUMAN_TURN, confirmMessage } from '../../tests/web/game.mjs';
+import { waitForForm, playTurn, HUMAN_TURN, confirmMessage, nextWait, look, acceptable, START_BUTTON } from '../../tests/web/game.mjs';
 
-const site = path.resolve(process.argv[2] || path.join(repoRoot, 'build/web/site'));
-const out = path.resolve(process.argv[3] || path.join(repoRoot, 'docs/screenshots/web'));
+const only = process.argv.slice(2).find((a) => a.startsWith('--'));
+const [siteArg, outArg] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
+const site = path.resolve(siteArg || path.join(repoRoot, 'build/web/site'));
+const out = path.resolve(outArg || path.join(repoRoot, 'docs/screenshots/web'));
 fs.mkdirSync(out, { recursive: true });
+
+// The touch layout on a phone, on the player's turn with a card chosen.
+async function shootPhone(browser, base, width, height) {
+  const viewport = { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
+  const { page } = await openGame(browser, base, { timeDivisor: 10, viewport });
+  await page.evaluate(() => document.fonts.ready);
+  await waitForForm(page, 'frmTitle');
+  await page.tap(START_BUTTON);
+  for (;;) {
+    const state = await nextWait(page);
+    if (state === 'message') {
+      await confirmMessage(page, { tap: true });
+      continue;
+    }
+    const seen = await look(page);
+    if (seen.table.some((card) => card !== null)) {
+      const choice = acceptable(seen.hand, seen.lead, seen.trump).indexOf(true);
+      await page.tap(`#tray .tray-card:nth-child(${choice + 1})`);
+      await until(page, (n) => document.querySelectorAll('#tray .tray-card')[n]?.getAttribute('aria-pressed') === 'true', choice);
+      const file = path.join(out, `phone-${width}x${height}.png`);
+      await page.screenshot({ path: file });
+      console.log(file);
+      await page.close();
+      return;
+    }
+    await playTurn(page);
+  }
+}
 
 const server = await serve(site);
 const browser = await launch();
 try {
-  const { page } = await openGame(browser, server.url, { timeDivisor: 1, viewport: { width: 800, height: 640 } });
-  await page.evaluate(() => document.fonts.ready);
-  const shoot = async (form) => {
-    const frame = await page.$(`.win:has([data-form="${form}"])`) || await page.$(`[data-form="${form}"]`);
-    await frame.screenshot({ path: path.join(out, `${form}.png`) });
-    console.log(path.join(out, `${form}.png`));
-  };
+  if (only !== '--windows') {
+    for (const [width, height] of [[360, 640], [390, 844], [844, 390]]) await shootPhone(browser, server.url, width, height);
+  }
+  if (only !== '--phones') {
+    const { page } = await openGame(browser, server.url, { timeDivisor: 1, viewport: { width: 800, height: 640 } });
+    await page.evaluate(() => document.fonts.ready);
+    const shoot = async (form) => {
+      const frame = await page.$(`.win:has([data-form="${form}"])`) || await page.$(`[data-form="${form}"]`);
+      await frame.screenshot({ path: path.join(out, `${form}.png`) });
+      console.log(path.join(out, `${form}.png`));
+    };
 
-  await waitForForm(page, 'frmInit');
-  await shoot('frmInit');
-  await waitForForm(page, 'frmTitle');
-  await shoot('frmTitle');
-  await page.keyboard.press('Enter');
-  await waitForForm(page, 'frmMsg');
-  await shoot('frmMsg');
-  await confirmMessage(page);
+    await waitForForm(page, 'frmInit');
+    await shoot('frmInit');
+    await waitForForm(page, 'frmTitle');
+    await shoot('frmTitle');
+    await page.keyboard.press('Enter');
+    await waitForForm(page, 'frmMsg');
+    await shoot('frmMsg');
+    await confirmMessage(page);
 
-  // The table mid-trick on the player's turn, and a character speaking.
-  let table = false;
-  let talk = false;
-  while (!table || !talk) {
-    const state = await until(page, (turn) => {
-      if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
-      if (document.querySelector('[data-form="frmMsg"]')) return 'message';
-      const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-      return phase && phase.textContent === turn ? 'turn' : null;
-    }, HUMAN_TURN, 60000).then((h) => h.jsonValue());
-    if (state === 'talk') {
-      if (!talk) await shoot('frmTalkMsg');
-      talk = true;
-      await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
-    } else if (state === 'message') {
-      await confirmMessage(page);
-    } else {
-      const cardsOnTable = await page.$$eval('[data-form="frmMain"] [data-control="lblBafuda"]',
-        (els) => els.filter((el) => el.getClientRects().length && getComputedStyle(el).visibility !== 'hidden').length);
-      if (!table && cardsOnTable > 0) {
-        await shoot('frmMain');
-        table = true;
+    // The table mid-trick on the player's turn, and a character speaking.
+    let table = false;
+    let talk = false;
+    while (!table || !talk) {
+      const state = await until(page, (turn) => {
+        if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
+        if (document.querySelector('[data-form="frmMsg"]')) return 'message';
+        const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
+        return phase && phase.textContent === turn ? 'turn' : null;
+      }, HUMAN_TURN, 60000).then((h) => h.jsonValue());
+      if (state === 'talk') {
+        if (!talk) await shoot('frmTalkMsg');
+        talk = true;
+        await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
+      } else if (state === 'message') {
+        await confirmMessage(page);
+      } else {
+        const cardsOnTable = await page.$$eval('[data-form="frmMain"] [data-control="lblBafuda"]',
+          (els) => els.filter((el) => el.getClientRects().length && getComputedStyle(el).visibility !== 'hidden').length);
+        if (!table && cardsOnTable > 0) {
+          await shoot('frmMain');
+          table = true;
+        }
+        await playTurn(page);
       }
-      await playTurn(page);
     }
   }
 } finally {

@@ -1,0 +1,222 @@
+// The page for a player with a keyboard and a screen reader: a round played
+// by keys alone with every event told in the live region, 確認 guarded
+// against presses made before the message could be read, browser zoom that
+// really enlarges the game, and 遊び方 over a running game.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
+import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, HUMAN_TURN, SUITS } from './game.mjs';
+
+const skip = !siteBuilt() && `no page built in ${siteDir}`;
+const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
+
+// Runs in the page before it starts: every line the live region receives.
+function recordAnnouncements() {
+  window.said = [];
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        if (node.parentElement && node.parentElement.id === 'announcer') window.said.push(node.textContent);
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// Each key moves on from the selection the game has made, so each waits for it.
+async function selectByKeys(page, index) {
+  const selected = (n) => until(page, ([sel, k]) =>
+    document.querySelector(sel)?.children[k]?.getAttribute('aria-selected') === 'true', [LIST, n]);
+  await page.keyboard.press('Home');
+  await selected(0);
+  for (let i = 1; i <= index; i += 1) {
+    await page.keyboard.press('ArrowDown');
+    await selected(i);
+  }
+}
+
+test('a round by keyboard alone, told in the live region', { skip, timeout: 240000 }, async (t) => {
+  const server = await serve(siteDir);
+  const browser = await launch();
+  t.after(async () => { await browser.close(); await server.close(); });
+  const { page, seen } = await openGame(browser, server.url, { timeDivisor: 50 });
+  await page.evaluateOnNewDocument(recordAnnouncements);
+  await page.reload({ waitUntil: 'load' });
+  await waitForForm(page, 'frmTitle');
+  await page.keyboard.press('Enter');
+  const problems = [];
+  const mine = [];
+  let messages = 0;
+  while (messages < 3) {
+    const state = await nextWait(page);
+    if (state === 'message') {
+      await confirmMessage(page);
+      messages += 1;
+      continue;
+    }
+    const focus = await page.evaluate((sel) => document.activeElement === document.querySelector(sel), LIST);
+    if (!focus) problems.push(`turn ${mine.length + 1}: the focus is not in 手札`);
+    const before = await look(page);
+    const ok = acceptable(before.hand, before.lead, before.trump);
+    const refused = ok.indexOf(false);
+    if (refused >= 0) {
+      await selectByKeys(page, refused);
+      const heard = await page.evaluate((sel) => {
+        const list = document.querySelector(sel);
+        const item = document.getElementById(list.getAttribute('aria-activedescendant'));
+        const button = document.querySelector('[data-form="frmMain"] [data-control="cmdOutput"]');
+        const why = document.getElementById(button.getAttribute('aria-describedby'));
+        return { item: item && item.getAttribute('aria-label'), why: why && why.textContent };
+      }, LIST);
+      if (!heard.item || !heard.item.includes('出せません') || !heard.why) {
+        problems.push(`${before.hand[refused]}: a refused card is not said to be refused (${JSON.stringify(heard)})`);
+      }
+    }
+    const choice = ok.indexOf(true);
+    await selectByKeys(page, choice);
+    // The play button is the next stop after the hand.
+    await page.keyboard.press('Tab');
+    const onButton = await page.evaluate(() => document.activeElement?.dataset.control);
+    if (onButton !== 'cmdOutput') problems.push(`Tab from 手札 reached ${onButton}`);
+    await page.keyboard.press('Space');
+    await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
+    mine.push(before.hand[choice]);
+  }
+  assert.equal(mine.length, 13);
+
+  const said = await page.evaluate(() => window.said);
+  const names = await page.evaluate(() => [0, 1, 2, 3].map((i) =>
+    document.querySelector(`[data-form="frmMain"] [data-control="lblName"][data-index="${i}"]`).textContent));
+  const card = `[${SUITS.join('')}](?:[１-９]|1[0-3])`;
+  const seat = `(${names.join('|')})`;
+  const plays = said.map((line) => line.match(new RegExp(`^${seat} (${card})$`))).filter(Boolean);
+  const lines = said.map((line) => line.match(new RegExp(`^${seat}「.+」$`))).filter(Boolean);
+  const winners = said.filter((line) => new RegExp(`^このトリックは${seat}の勝ち$`).test(line));
+  assert.equal(plays.length, 52, `every play told: ${said.join(' / ')}`);
+  assert.equal(new Set(plays.map((m) => m[2])).size, 52, 'each card told once');
+  assert.deepEqual(plays.filter((m) => m[1] === names[3]).map((m) => m[2]), mine, 'the player\'s own plays');
+  assert.equal(winners.length, 13, 'every trick\'s winner told');
+  // Each computer's card comes after its line, spoken by that computer.
+  assert.equal(lines.length, 39, 'every line told with its speaker');
+  for (let i = 0, l = 0; i < said.length; i += 1) {
+    const play = said[i].match(new RegExp(`^${seat} (${card})$`));
+    if (!play || play[1] === names[3]) continue;
+    const line = said.slice(l, i).reverse().find((s) => s.endsWith('」'));
+    if (!line || !line.startsWith(`${play[1]}「`)) problems.push(`${said[i]} without its speaker's line before it`);
+    l = i;
+  }
+  assert.ok(said.some((s) => /^切り札は.$/.test(s)) && said.some((s) => /^台札は.$/.test(s)), 'lead suit and trump told');
+  assert.ok(said.includes(HUMAN_TURN), 'the player\'s turn told');
+  assert.ok(said.some((s) => s.startsWith('現ラウンドの勝ち数 ')), 'trick counts told');
+  assert.deepEqual(problems, []);
+  assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
+});
+
+// Runs in the page before it starts: presses 確認 (a click, and Return) in
+// the same moment the first message window appears, and notes whether that
+// was before the window took presses.
+function pressAtOnce() {
+  new MutationObserver((changes, observer) => {
+    const win = document.querySelector('[data-window="frmMsg"]');
+    if (!win) return;
+    observer.disconnect();
+    win.querySelector('button').click();
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+    window.pressedEarly = !win.hasAttribute('data-ready');
+  }).observe(document, { childList: true, subtree: true });
+}
+
+test('確認 takes no press within 300 ms of the message appearing', { skip, timeout: 120000 }, async (t) => {
+  const server = await serve(siteDir);
+  const browser = await launch();
+  t.after(async () => { await browser.close(); await server.close(); });
+  const { page } = await openGame(browser, server.url, { timeDivisor: 1 });
+  await page.evaluateOnNewDocument(pressAtOnce);
+  await page.reload({ waitUntil: 'load' });
+  await waitForForm(page, 'frmTitle');
+  await page.keyboard.press('Enter');
+  await until(page, () => !!document.querySelector('[data-window="frmMsg"][data-ready]'));
+  assert.equal(await page.evaluate(() => window.pressedEarly), true, 'the presses came before the window took them');
+  assert.ok(await page.$('[data-form="frmMsg"]'), 'the message is still there');
+  await page.keyboard.press('Enter');
+  await until(page, () => !document.querySelector('[data-form="frmMsg"]'));
+});
+
+test('200 % zoom: the windows keep their size and the page scrolls', { skip, timeout: 120000 }, async (t) => {
+  const server = await serve(siteDir);
+  const browser = await launch();
+  t.after(async () => { await browser.close(); await server.close(); });
+  const sizes = [];
+  for (const viewport of [{ width: 1024, height: 768 }, { width: 512, height: 384, deviceScaleFactor: 2 }]) {
+    const { page } = await openGame(browser, server.url, { timeDivisor: 50, viewport });
+    await waitForForm(page, 'frmTitle');
+    await page.keyboard.press('Enter');
+    await waitForForm(page, 'frmMsg');
+    // Drawn size in device pixels of the table, the message and their text.
+    sizes.push(await page.evaluate(() => {
+      const dpr = window.devicePixelRatio;
+      const rect = (sel) => document.querySelector(sel).getBoundingClientRect();
+      const text = document.querySelector('[data-form="frmMsg"] [data-control="lblMsg"]');
+      const table = rect('[data-form="frmMain"]');
+      return {
+        table: [table.width * dpr, table.height * dpr],
+        message: rect('[data-form="frmMsg"]').width * dpr,
+        text: parseFloat(getComputedStyle(text).fontSize) * (text.getBoundingClientRect().height / text.offsetHeight) * dpr,
+        reach: document.scrollingElement.scrollWidth >= table.right + window.scrollX
+          && document.scrollingElement.scrollHeight >= table.bottom + window.scrollY,
+        link: !!document.getElementById('rules-link'),
+      };
+    }));
+    // The message, at any zoom, is where the player sees it.
+    const inSight = await page.evaluate(() => {
+      const r = document.querySelector('[data-form="frmMsg"]').getBoundingClientRect();
+      return r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight;
+    });
+    assert.ok(inSight, `the message is in sight at ${viewport.width}x${viewport.height}`);
+    await page.close();
+  }
+  const [normal, zoomed] = sizes;
+  assert.deepEqual(zoomed.table, normal.table.map((v) => v * 2), 'the table twice as large');
+  assert.equal(zoomed.message, normal.message * 2, 'the message twice as large');
+  assert.equal(zoomed.text, normal.text * 2, 'the message text twice as large');
+  assert.ok(zoomed.reach, 'the whole table can be scrolled to');
+});
+
+test('遊び方 opens over a running game and gives the focus back', { skip, timeout: 120000 }, async (t) => {
+  const server = await serve(siteDir);
+  const browser = await launch();
+  t.after(async () => { await browser.close(); await server.close(); });
+  // The real clock: a computer's turn lasts long enough to open the panel in.
+  const { page, seen } = await openGame(browser, server.url, { timeDivisor: 1 });
+  const description = await page.$eval('meta[name="description"]', (m) => m.content);
+  assert.ok(description.includes('トレヴァンタ'));
+  await waitForForm(page, 'frmTitle');
+  await page.keyboard.press('Enter');
+  await waitForForm(page, 'frmMsg');
+  await confirmMessage(page);
+  // On to a computer's turn (playing the player's card if the player leads).
+  for (;;) {
+    const state = await until(page, (turn) => {
+      const ctl = (name, i) => document.querySelector(`[data-form="frmMain"] [data-control="${name}"][data-index="${i}"]`);
+      const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]')?.textContent;
+      const seat = [0, 1, 2, 3].find((i) => phase === `${ctl('lblName', i)?.textContent}のターン`);
+      if (seat === undefined || !ctl('lblBafuda', seat).hidden) return null;
+      return phase === turn ? 'turn' : 'computer';
+    }, HUMAN_TURN, 30000).then((h) => h.jsonValue());
+    if (state === 'computer') break;
+    await playTurn(page);
+  }
+  await page.click('#rules-link');
+  await until(page, () => !document.getElementById('rules').hidden
+    && document.activeElement === document.getElementById('rules-title'));
+  const text = await page.$eval('#rules', (el) => el.textContent);
+  for (const words of ['チーム', '切り札', '台札', '勝った人の次の席', '7点']) assert.ok(text.includes(words), words);
+  // The game goes on under the open panel: the computer's card reaches the table.
+  const cards = '[data-form="frmMain"] [data-control="lblBafuda"]:not([hidden])';
+  const before = await page.$$eval(cards, (els) => els.length);
+  await until(page, ([sel, count]) => !document.getElementById('rules').hidden
+    && document.querySelectorAll(sel).length > count, [cards, before], 30000);
+  await page.keyboard.press('Escape');
+  await until(page, () => document.getElementById('rules').hidden
+    && document.activeElement === document.getElementById('rules-link'));
+  assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
+});

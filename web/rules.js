@@ -1,0 +1,49 @@
+// 遊び方: a panel over the game, opened by the link outside the windows at
+// any moment. The game goes on underneath; the panel takes the focus while
+// open and gives it back to the link when closed (閉じる or Escape).
+(function () {
+  'use strict';
+
+  const link = document.getElementById('rules-link');
+  const panel = document.getElementById('rules');
+  const close = document.getElementById('rules-close');
+  if (!link || !panel || !close) return;
+
+  function open() {
+    panel.hidden = false;
+    link.setAttribute('aria-expanded', 'true');
+    document.getElementById('rules-title').focus();
+  }
+
+  function shut() {
+    if (panel.hidden) return;
+    panel.hidden = true;
+    link.setAttribute('aria-expanded', 'false');
+    link.focus();
+  }
+
+  link.addEventListener('click', (event) => {
+    event.preventDefault();
+    if (panel.hidden) open();
+    else shut();
+  });
+  close.addEventListener('click', shut);
+  panel.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    shut();
+  });
+  // Return in the panel must not confirm a message behind it.
+  panel.addEventListener('keydown', (event) => { if (event.key === 'Enter') event.stopPropagation(); });
+
+  // Without a finger the link sits under the windows (touch.js places it
+  // otherwise), so that it never covers the game at any zoom.
+  const inside = globalThis.TrevantaPageInside;
+  if (!inside) return;
+  inside.watch((what) => {
+    if (what !== 'layout' || document.documentElement.classList.contains('touch')) return;
+    const stage = document.getElementById('stage');
+    link.style.left = `${Math.max(8, (Math.max(stage.offsetWidth, window.innerWidth) - link.offsetWidth) / 2)}px`;
+    link.style.top = `${stage.offsetHeight + 8}px`;
+  });
+})();

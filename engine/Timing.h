@@ -12,6 +12,9 @@ inline constexpr std::int32_t kSplashMs = 3000;
 inline constexpr std::int32_t kTalkMs = 1500;
 // frmMain's BGM_Check timer: how often a tune that has ended is restarted.
 inline constexpr std::int32_t kBgmCheckMs = 1000;
+// frmMsg takes no confirming press this soon after it appeared: a double
+// tap or a key held a moment too long must not skip a message unread.
+inline constexpr std::int32_t kMessageGuardMs = 300;
 
 // The tests run the game's clock faster: a length divided by `divisor`,
 // never below 1 ms; a length <= 0 stays as it is.

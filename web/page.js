@@ -284,7 +284,7 @@
   // A message cannot be confirmed by a press made before it could be read
   // (a double tap whose second half lands on the next message, a key held a
   // moment too long): the window takes 確認 only once it has been up a while.
-  const MESSAGE_GUARD_MS = 300;
+  const MESSAGE_GUARD_MS = DESIGN.messageGuardMs;
 
   function armMessage(form) {
     form.win.removeAttribute('data-ready');

@@ -2,6 +2,7 @@
 
 #include "Designed.h"
 #include "Platform.h"
+#include "Timing.h"
 
 namespace trevanta {
 
@@ -20,7 +21,7 @@ void frmMsg::showEvent(QShowEvent* event)
 {
     ModalPanel::showEvent(event);
     takesConfirm_ = false;
-    guard_.start(ScaledMs(300));
+    guard_.start(ScaledMs(modProg::kMessageGuardMs));
 }
 
 void frmMsg::Command1_Click()

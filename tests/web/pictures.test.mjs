@@ -54,13 +54,23 @@ test('pictures drawn for the screen', { skip, timeout: 120000 }, async (t) => {
         const { page, seen } = await openGame(browser, server.url, {
           viewport: { width: 1024, height: 768, deviceScaleFactor: c.scale }, // the splash for its full time
         });
-        await until(page, () => document.querySelector('.form-picture'));
+        // Shown at once when it was fetched beforehand, and read here once
+        // the browser has drawn the file it chose (or the plain one after a
+        // larger one failed).
+        await until(page, () => {
+          const picture = document.querySelector('.form-picture');
+          return picture && picture.complete && picture.naturalWidth > 0 && picture.currentSrc;
+        }, undefined, 20000, 100);
         assert.deepEqual(await page.evaluate(shown, '.form-picture'),
           [{ file: `splash${c.suffix}.bmp`, size: [96, 128] }]);
         await waitForForm(page, 'frmTitle');
         await page.keyboard.press('Enter');
         await waitForForm(page, 'frmMain');
-        await until(page, (s) => document.querySelectorAll(s).length === 4, PORTRAITS);
+        await until(page, (s) => {
+          const pictures = [...document.querySelectorAll(s)];
+          return pictures.length === 4
+            && pictures.every((p) => p.complete && p.naturalWidth > 0 && p.currentSrc);
+        }, PORTRAITS, 20000, 100);
         const portraits = await page.evaluate(shown, PORTRAITS);
         for (const p of portraits) {
           assert.match(p.file, new RegExp(`^[a-z]+${c.suffix}\\.jpg$`));

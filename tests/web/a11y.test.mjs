@@ -216,7 +216,14 @@ test('遊び方 opens over a running game and gives the focus back', { skip, tim
   await until(page, ([sel, count]) => !document.getElementById('rules').hidden
     && document.querySelectorAll(sel).length > count, [cards, before], 30000);
   await page.keyboard.press('Escape');
-  await until(page, () => document.getElementById('rules').hidden
-    && document.activeElement === document.getElementById('rules-link'));
+  // The focus goes back to the link; if the player's turn has begun in the
+  // meantime, it has moved on to 手札, as at the start of every turn.
+  await until(page, (turn) => {
+    const hand = document.querySelector('[data-form="frmMain"] [data-control="lstTefuda"]');
+    const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]')?.textContent;
+    return document.getElementById('rules').hidden
+      && (document.activeElement === document.getElementById('rules-link')
+        || (phase === turn && document.activeElement === hand));
+  }, HUMAN_TURN);
   assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
 });

@@ -2,10 +2,10 @@
 
 #include "Check.h"
 #include "DataFiles.h"
+#include "Telling.h"
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <utility>
 
 namespace modProg {
@@ -103,11 +103,46 @@ constexpr std::uint64_t kAllCards = (std::uint64_t{1} << 52) - 1;
 
 const std::string kEmpty;
 
+GameEvent Event(GameEventKind kind, int seat = -1, int team = -1)
+{
+    GameEvent event;
+    event.kind = kind;
+    event.seat = seat;
+    event.team = team;
+    return event;
+}
+
 } // namespace
 
 Engine::Engine(GameState& state, TableWindow& table, Media& media, EventPump& events, Random& random)
     : g_(state), table_(table), media_(media), events_(events), random_(random)
 {
+}
+
+void Engine::AddListener(GameListener* listener)
+{
+    listeners_.push_back(listener);
+}
+
+void Engine::RemoveListener(GameListener* listener)
+{
+    std::erase(listeners_, listener);
+}
+
+void Engine::Tell(const GameEvent& event)
+{
+    for (GameListener* listener : listeners_) {
+        listener->OnGameEvent(event);
+    }
+}
+
+// The score line has just been shown with new points.
+void Engine::TellPoints(GameEventKind kind, int team, int gained)
+{
+    GameEvent event = Event(kind, -1, team);
+    event.gained = gained;
+    event.counts = {g_.Point[0], g_.Point[1]};
+    Tell(event);
 }
 
 // The integer part of r * n. The clamp only matters for a generator that
@@ -185,11 +220,15 @@ void Engine::CheckCardsConserved(bool withTable) const
 void Engine::PlayMatch()
 {
     texts_.ready = false;
+    // A fresh table shows no counts yet.
+    winCountLine_ = {};
+    pointLine_ = {};
     table_.HideMain();
     SetupTable();
     g_.Point[0] = 0;
     g_.Point[1] = 0;
     ShowPoint();
+    TellPoints(GameEventKind::MatchBegan, -1, 0);
     table_.ShowMain();
 
     do {
@@ -207,9 +246,7 @@ void Engine::PlayMatch()
         SettleRound();
     } while (g_.Point[0] < 7 && g_.Point[1] < 7);
 
-    if (observer_ != nullptr) {
-        observer_->OnMatchEnd();
-    }
+    Tell(Event(GameEventKind::MatchWon, -1, g_.Point[0] >= 7 ? 0 : 1));
 }
 
 // ---------------------------------------------------------------- the deal
@@ -312,9 +349,12 @@ void Engine::DealRound()
         CheckCardsConserved(false);
     }
 
-    if (observer_ != nullptr) {
-        observer_->OnDeal(dealer, text);
-    }
+    // Told only now that the hands are sorted and the first player is known;
+    // the trump went on the table after the message, and nothing has been
+    // shown since.
+    GameEvent dealt = Event(GameEventKind::Dealt, dealer);
+    dealt.suit = g_.Mark[1];
+    Tell(dealt);
 }
 
 // ---------------------------------------------------------------- trick play
@@ -337,9 +377,11 @@ void Engine::PlayTrick()
         table_.SetTefudaEnabled(true);
         table_.SetOutputEnabled(false);
         table_.SetPhaseCaption(Texts().turnLine[g_.Turn]);
+        Tell(Event(GameEventKind::TurnBegan, g_.Turn));
 
         TREVANTA_CHECK(g_.Bafuda[g_.Turn] == kNoCard, "a seat plays twice in one trick");
-        if (g_.Turn == 3) {
+        playedSlot_ = -1;
+        if (g_.Turn == kHumanSeat) {
             PlayerTurn();
         } else {
             ComTurn();
@@ -358,6 +400,13 @@ void Engine::PlayTrick()
                 table_.SetMarkCaption(0, g_.MarkName[g_.Mark[0]]);
             }
         }
+        if (playedSlot_ >= 0) {
+            GameEvent played = Event(GameEventKind::CardPlayed, g_.Turn);
+            played.card = g_.Bafuda[g_.Turn];
+            played.slot = playedSlot_;
+            played.suit = g_.PlayCount == 1 ? g_.Mark[0] : -1;
+            Tell(played);
+        }
         media_.Wait(1000);
         g_.PlayCount = I16(g_.PlayCount + 1);
         g_.Turn = I16((g_.Turn + 1) % 4);
@@ -369,9 +418,6 @@ void Engine::PlayTrick()
         for (int seat = 0; seat < 4; ++seat) {
             playedCards_ |= CardBit(g_.Bafuda[seat]);
         }
-    }
-    if (observer_ != nullptr) {
-        observer_->OnTrickEnd();
     }
 }
 
@@ -391,9 +437,7 @@ void Engine::PlayerTurn()
     const int selected = g_.SelectedIndex;
     TREVANTA_CHECK(selected >= 0 && selected <= 12 && g_.Tefuda[selected][g_.Turn] != kNoCard,
                    "the human confirmed a slot without a card");
-    if (observer_ != nullptr) {
-        observer_->OnPlay(selected, -1);
-    }
+    playedSlot_ = selected;
 
     g_.Bafuda[g_.Turn] = g_.Tefuda[selected][g_.Turn];
     // The human's hand stays packed so that list index and slot agree.
@@ -485,6 +529,9 @@ void Engine::SettleTrick()
     for (int flash = 0; flash < 3; ++flash) {
         media_.PlayWave(Texts().trickSound, 1);
         table_.SetBafudaBackColor(seat, 0x0000FFFFu);
+        if (flash == 0) {
+            Tell(Event(GameEventKind::TrickWon, seat, team));
+        }
         media_.Wait(500);
         table_.SetBafudaBackColor(seat, 0x00FFFFFFu);
         media_.Wait(500);
@@ -637,9 +684,7 @@ void Engine::ComTurn()
     media_.PlayWave(Texts().cardSound, 1);
 
     TREVANTA_CHECK(g_.Tefuda[chosen][seat] != kNoCard, "the computer chose an empty slot");
-    if (observer_ != nullptr) {
-        observer_->OnPlay(chosen, line);
-    }
+    playedSlot_ = chosen;
 
     g_.Bafuda[seat] = g_.Tefuda[chosen][seat];
     g_.Tefuda[chosen][seat] = kNoCard;
@@ -708,10 +753,7 @@ void Engine::SettleRound()
     ShowMessage(score);
 
     ShowPoint();
-
-    if (observer_ != nullptr) {
-        observer_->OnRoundEnd(result, score);
-    }
+    TellPoints(GameEventKind::RoundScored, w, g_.WinCount[w] - 6);
 }
 
 // ---------------------------------------------------------------- display procedures
@@ -742,30 +784,13 @@ void Engine::RefreshTefuda()
     }
 }
 
-namespace {
-
-void BuildCountLine(std::string& line, int red, int black)
-{
-    char text[48];
-    char* end = text;
-    auto put = [&end](const char* piece) {
-        while (*piece != '\0') {
-            *end++ = *piece++;
-        }
-    };
-    put("Red ");
-    end = std::to_chars(end, text + sizeof text, red).ptr;
-    put(" - ");
-    end = std::to_chars(end, text + sizeof text, black).ptr;
-    put(" Black");
-    line.assign(text, end);
-}
-
-} // namespace
-
 void Engine::ShowWinCount()
 {
-    winCountLine_.Show(table_, 0, g_.WinCount[0], g_.WinCount[1]);
+    if (winCountLine_.Show(table_, 0, g_.WinCount[0], g_.WinCount[1])) {
+        GameEvent event = Event(GameEventKind::TricksCounted);
+        event.counts = {g_.WinCount[0], g_.WinCount[1]};
+        Tell(event);
+    }
 }
 
 void Engine::ShowPoint()
@@ -775,24 +800,34 @@ void Engine::ShowPoint()
 
 // The counts are redrawn far more often than they change: the text is
 // rebuilt only for new numbers.
-void Engine::CountLine::Show(TableWindow& table, int label, int red, int black)
+bool Engine::CountLine::Show(TableWindow& table, int label, int red, int black)
 {
-    if (text.empty() || red != shownRed || black != shownBlack) {
-        BuildCountLine(text, red, black);
+    const bool changed = text.empty() || red != shownRed || black != shownBlack;
+    if (changed) {
+        text = CountText(red, black);
         shownRed = red;
         shownBlack = black;
     }
     table.SetTeamDataCaption(label, text);
+    return changed;
 }
 
 void Engine::ShowMessage(const std::string& text)
 {
+    GameEvent shown = Event(GameEventKind::MessageShown);
+    shown.text = text;
+    Tell(shown);
     table_.ShowMessageWindow(text);
 }
 
 void Engine::ShowTalk(int seat, int line)
 {
-    table_.ShowTalkWindow(seat, Texts().picture[seat], g_.Chara[seat].Talk[line]);
+    const std::string& text = g_.Chara[seat].Talk[line];
+    GameEvent said = Event(GameEventKind::LineSaid, seat);
+    said.line = line;
+    said.text = text;
+    Tell(said);
+    table_.ShowTalkWindow(seat, Texts().picture[seat], text);
 }
 
 } // namespace modProg

@@ -5,35 +5,15 @@
 // only through the ports of Ports.h.
 #pragma once
 
+#include "Events.h"
 #include "GameState.h"
 #include "Ports.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace modProg {
-
-// Lets a program look over the engine's shoulder (the simulator's trace and
-// counters). Every method does nothing by default; an engine without an
-// observer pays one pointer test per event.
-class EngineObserver {
-public:
-    virtual ~EngineObserver() = default;
-    // End of DealRound: Deck still holds the shuffled pack, the hands are
-    // sorted and Turn is the first player.
-    virtual void OnDeal(int /*dealer*/, const std::string& /*announcement*/) {}
-    // A card is about to leave the hand of seat Turn: the state is still
-    // exactly as it was before the play (Bafuda(Turn) is -1). `line` is the
-    // computer's talk line, -1 for the human.
-    virtual void OnPlay(int /*slot*/, int /*line*/) {}
-    // End of PlayTrick, after SettleTrick: Bafuda holds the four cards and
-    // Turn the next trick's first player.
-    virtual void OnTrickEnd() {}
-    // End of SettleRound, after ShowPoint: Point holds the new score.
-    virtual void OnRoundEnd(const std::string& /*result*/, const std::string& /*score*/) {}
-    // End of PlayMatch.
-    virtual void OnMatchEnd() {}
-};
 
 class Engine {
 public:
@@ -67,8 +47,10 @@ public:
     GameState& State() { return g_; }
     const GameState& State() const { return g_; }
 
-    // nullptr (the default) for none. The observer must outlive its use.
-    void SetObserver(EngineObserver* observer) { observer_ = observer; }
+    // Everyone told what happens (Events.h), in the order they were added.
+    // A listener must outlive its use or be removed first.
+    void AddListener(GameListener* listener);
+    void RemoveListener(GameListener* listener);
 
 private:
     // Texts made only of the constant tables and the data folders, which
@@ -95,19 +77,24 @@ private:
     }
     const std::string& CardText(CardCode code);
     void CheckCardsConserved(bool withTable) const;
+    void Tell(const GameEvent& event);
+    void TellPoints(GameEventKind kind, int team, int gained);
 
     GameState& g_;
     TableWindow& table_;
     Media& media_;
     EventPump& events_;
     Random& random_;
-    EngineObserver* observer_ = nullptr;
+    std::vector<GameListener*> listeners_;
+    // The hand slot of the card the seat on turn has just played.
+    int playedSlot_ = -1;
 
     struct CountLine {
         std::string text;
         int shownRed = 0;
         int shownBlack = 0;
-        void Show(TableWindow& table, int label, int red, int black);
+        // True when the numbers shown have changed.
+        bool Show(TableWindow& table, int label, int red, int black);
     };
 
     FixedTexts texts_;

@@ -16,6 +16,9 @@ namespace modProg {
 using CardCode = std::int16_t;
 constexpr CardCode kNoCard = -1;
 
+// The one seat a person plays; the others are the computer characters.
+constexpr int kHumanSeat = 3;
+
 struct CharaEntry {
     std::string Name;
     std::string Picture;             // file name inside the data folder

@@ -28,10 +28,15 @@ struct SilentGame {
     modProg::Engine engine;
 };
 
-// Counts rounds the way the simulator does, through the observer.
-class RoundCounter final : public modProg::EngineObserver {
+// Counts rounds the way the simulator does, from the engine's events.
+class RoundCounter final : public modProg::GameListener {
 public:
-    void OnRoundEnd(const std::string&, const std::string&) override { ++rounds; }
+    void OnGameEvent(const modProg::GameEvent& event) override
+    {
+        if (event.kind == modProg::GameEventKind::RoundScored) {
+            ++rounds;
+        }
+    }
     std::int64_t rounds = 0;
 };
 
@@ -59,7 +64,7 @@ void BM_Match(benchmark::State& run)
 {
     SilentGame game(2);
     RoundCounter counter;
-    game.engine.SetObserver(&counter);
+    game.engine.AddListener(&counter);
     for (auto _ : run) {
         game.engine.PlayMatch();
         benchmark::DoNotOptimize(game.state.Point);

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -120,8 +121,9 @@ void AppendIntArray(std::string& out, const Range& values)
     out += ']';
 }
 
-// Counts what the engine does and, when tracing, writes it down as it happens.
-class SimObserver final : public modProg::EngineObserver {
+// Counts what the engine tells and, when tracing, writes it down as it
+// happens.
+class SimObserver final : public modProg::GameListener {
 public:
     SimObserver(const modProg::Engine& engine, TraceWriter* trace) : engine_(engine), g_(engine.State()), trace_(trace) {}
 
@@ -131,7 +133,57 @@ public:
         round_ = 0;
     }
 
-    void OnDeal(int dealer, const std::string& announcement) override
+    void OnGameEvent(const modProg::GameEvent& event) override
+    {
+        using Kind = modProg::GameEventKind;
+        switch (event.kind) {
+        case Kind::MessageShown:
+            // The deal's message, then the round's result and score.
+            messages_.push_back(event.text);
+            break;
+        case Kind::Dealt:
+            OnDeal(event.seat);
+            messages_.clear();
+            break;
+        case Kind::TurnBegan:
+            OnTurn();
+            break;
+        case Kind::LineSaid:
+            line_ = event.line;
+            break;
+        case Kind::CardPlayed:
+            OnPlay(event);
+            break;
+        case Kind::TrickWon:
+            winner_ = event.seat;
+            break;
+        case Kind::TricksCounted:
+            // Also at the deal, when the counts go back to nought.
+            if (winner_ >= 0) {
+                OnTrickEnd();
+                winner_ = -1;
+            }
+            break;
+        case Kind::RoundScored:
+            OnRoundEnd(event.team);
+            messages_.clear();
+            break;
+        case Kind::MatchWon:
+            OnMatchEnd(event.team);
+            break;
+        case Kind::MatchBegan:
+            break;
+        }
+    }
+
+    std::uint64_t rounds_ = 0;
+    std::uint64_t tricks_ = 0;
+    std::uint64_t plays_ = 0;
+    std::uint64_t teamMatches_[2] = {0, 0};
+    std::uint64_t teamRounds_[2] = {0, 0};
+
+private:
+    void OnDeal(int dealer)
     {
         ++round_;
         if (trace_ == nullptr) {
@@ -149,7 +201,7 @@ public:
         out += ",\"trump\":";
         AppendInt(out, g_.Mark[1]);
         out += ",\"announce\":";
-        AppendJsonString(out, announcement);
+        AppendJsonString(out, messages_.empty() ? std::string() : messages_.back());
         out += ",\"hands\":[";
         for (int seat = 0; seat < 4; ++seat) {
             out += seat == 0 ? "" : ",";
@@ -161,14 +213,17 @@ public:
         trace_->EndLine();
     }
 
-    void OnPlay(int slot, int line) override
+    // A turn's line shows the trick and the hand as they stood before the
+    // card left it, so they are taken down when the turn begins.
+    void OnTurn()
     {
-        ++plays_;
+        line_ = -1;
         if (trace_ == nullptr) {
             return;
         }
         const int seat = g_.Turn;
-        std::string& out = trace_->Buffer();
+        std::string& out = turn_;
+        out.clear();
         out += "{\"ev\":\"play\",\"trick\":";
         AppendInt(out, g_.TrickNo);
         out += ",\"seat\":";
@@ -183,17 +238,27 @@ public:
         AppendJsonString(out, engine_.JudgeTrick());
         out += ",\"hand\":";
         AppendHand(out, seat);
+    }
+
+    void OnPlay(const modProg::GameEvent& event)
+    {
+        ++plays_;
+        if (trace_ == nullptr) {
+            return;
+        }
+        std::string& out = trace_->Buffer();
+        out += turn_;
         out += ",\"slot\":";
-        AppendInt(out, slot);
+        AppendInt(out, event.slot);
         out += ",\"card\":";
-        AppendInt(out, g_.Tefuda[slot][seat]);
+        AppendInt(out, event.card);
         out += ",\"line\":";
-        AppendInt(out, line);
+        AppendInt(out, line_);
         out += '}';
         trace_->EndLine();
     }
 
-    void OnTrickEnd() override
+    void OnTrickEnd()
     {
         ++tricks_;
         if (trace_ == nullptr) {
@@ -208,7 +273,7 @@ public:
         out += ",\"status\":";
         AppendJsonString(out, status);
         out += ",\"winner\":";
-        AppendInt(out, status[1] - '0');
+        AppendInt(out, winner_);
         out += ",\"wins\":";
         AppendIntArray(out, g_.WinCount);
         out += ",\"next\":";
@@ -217,10 +282,10 @@ public:
         trace_->EndLine();
     }
 
-    void OnRoundEnd(const std::string& result, const std::string& score) override
+    void OnRoundEnd(int team)
     {
         ++rounds_;
-        ++teamRounds_[g_.WinCount[0] > g_.WinCount[1] ? 0 : 1];
+        ++teamRounds_[team];
         if (trace_ == nullptr) {
             return;
         }
@@ -234,16 +299,16 @@ public:
         out += ",\"points\":";
         AppendIntArray(out, g_.Point);
         out += ",\"result\":";
-        AppendJsonString(out, result);
+        AppendJsonString(out, messages_.size() == 2 ? messages_[0] : std::string());
         out += ",\"score\":";
-        AppendJsonString(out, score);
+        AppendJsonString(out, messages_.size() == 2 ? messages_[1] : std::string());
         out += '}';
         trace_->EndLine();
     }
 
-    void OnMatchEnd() override
+    void OnMatchEnd(int team)
     {
-        ++teamMatches_[g_.Point[0] >= 7 ? 0 : 1];
+        ++teamMatches_[team];
         if (trace_ == nullptr) {
             return;
         }
@@ -258,13 +323,7 @@ public:
         trace_->EndLine();
     }
 
-    std::uint64_t rounds_ = 0;
-    std::uint64_t tricks_ = 0;
-    std::uint64_t plays_ = 0;
-    std::uint64_t teamMatches_[2] = {0, 0};
-    std::uint64_t teamRounds_[2] = {0, 0};
 
-private:
     void AppendHand(std::string& out, int seat) const
     {
         out += '[';
@@ -282,6 +341,11 @@ private:
     TraceWriter* trace_;
     std::uint64_t match_ = 0;
     std::uint64_t round_ = 0;
+    // The messages of the deal (one) and of the round's end (two), in order.
+    std::vector<std::string> messages_;
+    std::string turn_;
+    int line_ = -1;
+    int winner_ = -1;
 };
 
 struct Options {
@@ -405,7 +469,7 @@ int main(int argc, char** argv)
         trace.emplace(traceFile);
     }
     SimObserver observer(engine, trace ? &*trace : nullptr);
-    engine.SetObserver(&observer);
+    engine.AddListener(&observer);
 
     const auto started = std::chrono::steady_clock::now();
     for (std::uint64_t match = 1; match <= options.matches; ++match) {

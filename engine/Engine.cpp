@@ -827,7 +827,7 @@ void Engine::ShowTalk(int seat, int line)
     said.line = line;
     said.text = text;
     Tell(said);
-    table_.ShowTalkWindow(seat, Texts().picture[seat], text);
+    table_.ShowTalkWindow(seat, g_.Chara[seat].Name, Texts().picture[seat], text);
 }
 
 } // namespace modProg

@@ -54,9 +54,10 @@ public:
     // Modal windows: each returns only when its window has closed.
     // frmMsg: shows `text` until the player presses its confirm button.
     virtual void ShowMessageWindow(const std::string& text) = 0;
-    // frmTalkMsg: the one at `seat` says `text`, beside the picture at
-    // `picturePath`; closes itself kTalkMs after it was created.
-    virtual void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) = 0;
+    // frmTalkMsg: `speaker`, the one at `seat`, says `text`, beside the
+    // picture at `picturePath`; closes itself kTalkMs after it was created.
+    virtual void ShowTalkWindow(int seat, const std::string& speaker, const std::string& picturePath,
+                                const std::string& text) = 0;
 };
 
 // The windows that come before a match, and what the platform does before

@@ -291,7 +291,8 @@ void WebTable::ShowMessageWindow(const std::string& text)
     modalSerial_ = 0;
 }
 
-void WebTable::ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text)
+void WebTable::ShowTalkWindow(int /*seat*/, const std::string& speaker, const std::string& picturePath,
+                              const std::string& text)
 {
     const int serial = NextSerial();
     page::CreateForm(kTalk, serial);
@@ -305,7 +306,7 @@ void WebTable::ShowTalkWindow(int seat, const std::string& picturePath, const st
         page::DestroyForm(kTalk);
     });
     page::LoadPicture(kTalk, "picPlayer", -1, picturePath);
-    page::SetAccessibleName(kTalk, "picPlayer", -1, state_.Chara[seat].Name);
+    page::SetAccessibleName(kTalk, "picPlayer", -1, speaker);
     page::SetCaption(kTalk, "lblMsg", -1, text);
     page::ShowForm(kTalk, true);
     while (modalOpen_) {

@@ -63,7 +63,8 @@ public:
     void SetBgmCheckEnabled(bool enabled) override;
 
     void ShowMessageWindow(const std::string& text) override;
-    void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) override;
+    void ShowTalkWindow(int seat, const std::string& speaker, const std::string& picturePath,
+                        const std::string& text) override;
 
 private:
     // A control used while no table window exists brings one into being,

@@ -182,11 +182,12 @@ void TableView::ShowMessageWindow(const std::string& text)
     window.ShowModal();
 }
 
-void TableView::ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text)
+void TableView::ShowTalkWindow(int /*seat*/, const std::string& speaker, const std::string& picturePath,
+                               const std::string& text)
 {
     frmTalkMsg window;
     window.picPlayer->LoadPicture(Q(picturePath));
-    window.picPlayer->setAccessibleName(Q(state_.Chara[seat].Name));
+    window.picPlayer->setAccessibleName(Q(speaker));
     window.lblMsg->SetCaption(Q(text));
     window.KeepOver(main_.get());
     CentreOverActive(&window, main_.get());

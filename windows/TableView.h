@@ -55,7 +55,8 @@ public:
     void SetBgmCheckEnabled(bool enabled) override;
 
     void ShowMessageWindow(const std::string& text) override;
-    void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) override;
+    void ShowTalkWindow(int seat, const std::string& speaker, const std::string& picturePath,
+                        const std::string& text) override;
 
     // Called with each modal window right before it is shown (tests watch them).
     std::function<void(QWidget*)> onModalShown;

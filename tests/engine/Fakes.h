@@ -97,8 +97,10 @@ public:
             onMessage();
         }
     }
-    void ShowTalkWindow(int seat, const std::string& picturePath, const std::string& text) override
+    void ShowTalkWindow(int seat, const std::string& speaker, const std::string& picturePath,
+                        const std::string& text) override
     {
+        speakers.push_back(speaker);
         log_.push_back("Talk" + std::to_string(seat) + ":" + picturePath + ":" + text);
     }
 
@@ -107,6 +109,7 @@ public:
     int selected = -1;
     bool output = true; // a fresh button is enabled
     std::vector<std::string> messages;
+    std::vector<std::string> speakers; // the name handed to each talk window
     std::function<void()> onMessage;
 
 private:

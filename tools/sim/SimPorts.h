@@ -46,7 +46,7 @@ public:
     bool OutputEnabled() const override { return outputEnabled_; }
     void SetBgmCheckEnabled(bool) override {}
     void ShowMessageWindow(const std::string&) override {}
-    void ShowTalkWindow(int, const std::string&, const std::string&) override {}
+    void ShowTalkWindow(int, const std::string&, const std::string&, const std::string&) override {}
 
     int ItemCount() const { return items_; }
 

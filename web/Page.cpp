@@ -31,6 +31,16 @@ EM_JS(void, js_set_caption, (const char* form, const char* control, int index, c
 EM_JS(void, js_set_accessible_name, (const char* form, const char* control, int index, const char* text), {
     TrevantaPage.setAccessibleName(UTF8ToString(form), UTF8ToString(control), index, UTF8ToString(text));
 });
+EM_JS(void, js_set_reading, (const char* form, const char* control, int index, const char* before, const char* empty), {
+    TrevantaPage.setReading(UTF8ToString(form), UTF8ToString(control), index, UTF8ToString(before), UTF8ToString(empty));
+});
+EM_JS(void, js_tell_game, (const char* kind, int mine, const char* lines), {
+    const text = UTF8ToString(lines);
+    TrevantaPage.tellGame(UTF8ToString(kind), mine !== 0, text ? text.split("\n") : []);
+});
+EM_JS(void, js_set_play_help, (const char* why, int refused, const char* reading), {
+    TrevantaPage.setPlayHelp(UTF8ToString(why), refused, UTF8ToString(reading));
+});
 EM_JS(void, js_set_visible, (const char* form, const char* control, int index, int visible), {
     TrevantaPage.setVisible(UTF8ToString(form), UTF8ToString(control), index, visible !== 0);
 });
@@ -120,6 +130,29 @@ void SetCaption(WindowName form, ControlName control, int index, const std::stri
 void SetAccessibleName(WindowName form, ControlName control, int index, const std::string& text)
 {
     js_set_accessible_name(form.c_str(), control.c_str(), index, text.c_str());
+}
+
+void SetReading(WindowName form, ControlName control, int index, const std::string& before, const std::string& empty)
+{
+    js_set_reading(form.c_str(), control.c_str(), index, before.c_str(), empty.c_str());
+}
+
+void TellGame(const char* kind, bool mine, const std::vector<std::string>& lines)
+{
+    // One line never holds a line break: a talk line, a card, a count.
+    std::string joined;
+    for (const std::string& line : lines) {
+        if (!joined.empty()) {
+            joined += '\n';
+        }
+        joined += line;
+    }
+    js_tell_game(kind, mine ? 1 : 0, joined.c_str());
+}
+
+void SetPlayHelp(const std::string& why, int refused, const std::string& reading)
+{
+    js_set_play_help(why.c_str(), refused, reading.c_str());
 }
 
 void SetVisible(WindowName form, ControlName control, int index, bool visible)

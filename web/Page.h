@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace web::page {
 
@@ -56,6 +57,9 @@ void SetFormCaption(WindowName form, const std::string& text);
 void SetCaption(WindowName form, ControlName control, int index, const std::string& text);
 // What a screen reader calls a control that has no text of its own.
 void SetAccessibleName(WindowName form, ControlName control, int index, const std::string& text);
+// What a screen reader reads before the control's text, and in place of it
+// when it is empty.
+void SetReading(WindowName form, ControlName control, int index, const std::string& before, const std::string& empty);
 void SetVisible(WindowName form, ControlName control, int index, bool visible);
 void SetEnabled(WindowName form, ControlName control, int index, bool enabled);
 void SetBackColor(WindowName form, ControlName control, int index, std::uint32_t bgr);
@@ -66,6 +70,14 @@ void LoadPicture(WindowName form, ControlName control, int index, const std::str
 void ClearList(WindowName form, ControlName control);
 void AddListItem(WindowName form, ControlName control, const std::string& text);
 void SelectListItem(WindowName form, ControlName control, int index);
+
+// ---- what happens, for a player who listens
+// `kind` names the game's event ("turn", "played", ...); `mine` when it is
+// the player's own seat's; `lines` what a screen reader says, in order.
+void TellGame(const char* kind, bool mine, const std::vector<std::string>& lines);
+// Why frmMain's play button is off ("" when it is on), and the reading of the
+// hand list's item `refused` that the play rule refuses (-1 for none).
+void SetPlayHelp(const std::string& why, int refused, const std::string& reading);
 
 // ---- time and input
 // Milliseconds on a monotonic clock.

@@ -17,6 +17,7 @@ WebGame::WebGame(std::uint64_t seed)
       program_(state_, engine_, table_, events_, *this)
 {
     table_.SetEngine(&engine_);
+    engine_.AddListener(&table_);
     table_.SetOnUserClose([this] { EndProgram(); });
     events_.SetInputHandler(this);
 }

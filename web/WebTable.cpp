@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "GameState.h"
+#include "Telling.h"
 #include "Timing.h"
 
 namespace web {
@@ -36,10 +37,16 @@ void WebTable::EnsureMain()
     mainSerial_ = NextSerial();
     page::CreateForm(kMain, mainSerial_);
     mainShown_ = false;
-    items_ = 0;
+    items_.clear();
     selected_ = -1;
+    playersTurn_ = false;
     tefudaEnabled_ = true;
     outputEnabled_ = true;
+    page::SetReading(kMain, "lblMark", 0, modProg::kLeadReadingPrefix, modProg::kEmptyReading);
+    page::SetReading(kMain, "lblMark", 1, modProg::kTrumpReadingPrefix, modProg::kEmptyReading);
+    for (int seat = 0; seat < 4; ++seat) {
+        page::SetAccessibleName(kMain, "shpTeam", seat, modProg::TeamReading(state_, state_.TeamOf[seat]));
+    }
 }
 
 void WebTable::HideMain()
@@ -84,6 +91,7 @@ void WebTable::SetNameCaption(int seat, const std::string& text)
     EnsureMain();
     page::SetCaption(kMain, "lblName", seat, text);
     page::SetAccessibleName(kMain, "picPlayer", seat, text);
+    page::SetReading(kMain, "lblBafuda", seat, modProg::BafudaReadingPrefix(state_, seat), "");
 }
 
 void WebTable::LoadPlayerPicture(int seat, const std::string& path)
@@ -144,15 +152,16 @@ void WebTable::ClearTefuda()
 {
     EnsureMain();
     // Emptying a list also drops its selection.
-    items_ = 0;
+    items_.clear();
     selected_ = -1;
     page::ClearList(kMain, "lstTefuda");
+    UpdatePlayHelp();
 }
 
 void WebTable::AddTefudaItem(const std::string& text)
 {
     EnsureMain();
-    ++items_;
+    items_.push_back(text);
     page::AddListItem(kMain, "lstTefuda", text);
 }
 
@@ -166,8 +175,9 @@ void WebTable::SetTefudaEnabled(bool enabled)
 void WebTable::SetTefudaSelectedIndex(int index)
 {
     EnsureMain();
-    selected_ = index >= 0 && index < items_ ? index : -1;
+    selected_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
     page::SelectListItem(kMain, "lstTefuda", selected_);
+    UpdatePlayHelp();
 }
 
 int WebTable::TefudaSelectedIndex() const
@@ -180,6 +190,7 @@ void WebTable::SetOutputEnabled(bool enabled)
     EnsureMain();
     outputEnabled_ = enabled;
     page::SetEnabled(kMain, "cmdOutput", -1, enabled);
+    UpdatePlayHelp();
 }
 
 bool WebTable::OutputEnabled() const
@@ -204,7 +215,7 @@ void WebTable::SetBgmCheckEnabled(bool enabled)
 // the item already selected.
 void WebTable::lstTefuda_Press(int index)
 {
-    if (!tefudaEnabled_ || index < 0 || index >= items_) {
+    if (!tefudaEnabled_ || index < 0 || index >= static_cast<int>(items_.size())) {
         return;
     }
     selected_ = index;
@@ -212,6 +223,7 @@ void WebTable::lstTefuda_Press(int index)
     if (engine_ != nullptr) {
         engine_->lstTefuda_Click();
     }
+    UpdatePlayHelp();
 }
 
 // A disabled button takes no press; the page's button may still have looked
@@ -236,6 +248,56 @@ void WebTable::Form_QueryUnload(bool byProgram)
     if (onUserClose_) {
         onUserClose_();
     }
+}
+
+// ---------------------------------------------------------------- a player who listens
+
+namespace {
+
+const char* KindName(modProg::GameEventKind kind)
+{
+    using Kind = modProg::GameEventKind;
+    switch (kind) {
+    case Kind::MatchBegan: return "matchBegan";
+    case Kind::Dealt: return "dealt";
+    case Kind::TurnBegan: return "turn";
+    case Kind::LineSaid: return "line";
+    case Kind::CardPlayed: return "played";
+    case Kind::TrickWon: return "trickWon";
+    case Kind::TricksCounted: return "tricksCounted";
+    case Kind::RoundScored: return "roundScored";
+    case Kind::MatchWon: return "matchWon";
+    case Kind::MessageShown: return "message";
+    }
+    return "";
+}
+
+} // namespace
+
+void WebTable::OnGameEvent(const modProg::GameEvent& event)
+{
+    using Kind = modProg::GameEventKind;
+    const bool mine = event.seat == modProg::kHumanSeat;
+    if (event.kind == Kind::TurnBegan) {
+        playersTurn_ = mine;
+    } else if (event.kind == Kind::CardPlayed && mine) {
+        playersTurn_ = false;
+    }
+    page::TellGame(KindName(event.kind), mine, modProg::Announcements(state_, event));
+    if (event.kind == Kind::TurnBegan || event.kind == Kind::CardPlayed) {
+        UpdatePlayHelp();
+    }
+}
+
+void WebTable::UpdatePlayHelp()
+{
+    if (mainSerial_ == 0) {
+        return;
+    }
+    const bool chosen = selected_ >= 0 && selected_ < static_cast<int>(items_.size());
+    const bool refused = !outputEnabled_ && playersTurn_ && chosen;
+    page::SetPlayHelp(outputEnabled_ ? std::string() : modProg::WhyPlayIsOff(state_, playersTurn_, chosen),
+                      refused ? selected_ : -1, refused ? modProg::RefusedCardReading(items_[selected_]) : std::string());
 }
 
 // ---------------------------------------------------------------- input

@@ -5,12 +5,14 @@
 #pragma once
 
 #include "EventLoop.h"
+#include "Events.h"
 #include "Page.h"
 #include "Ports.h"
 #include "WebMedia.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace modProg {
 class Engine;
@@ -22,7 +24,9 @@ namespace web {
 // Every showing of a window gets a number of its own (see page::CreateForm).
 int NextSerial();
 
-class WebTable final : public modProg::TableWindow {
+// Also the game's listener: what happens is told to the page's screen-reader
+// layer, and the play button's help follows the player's turn.
+class WebTable final : public modProg::TableWindow, public modProg::GameListener {
 public:
     WebTable(const modProg::GameState& state, EventLoop& events, WebMedia& media);
 
@@ -62,6 +66,8 @@ public:
 
     void SetBgmCheckEnabled(bool enabled) override;
 
+    void OnGameEvent(const modProg::GameEvent& event) override;
+
     void ShowMessageWindow(const std::string& text) override;
     void ShowTalkWindow(int seat, const std::string& speaker, const std::string& picturePath,
                         const std::string& text) override;
@@ -76,6 +82,10 @@ private:
     void cmdOutput_Press();
     void Form_QueryUnload(bool byProgram);
 
+    // Tells the page why the play button is off, after anything that may
+    // have changed it: the turn, the selection, the button.
+    void UpdatePlayHelp();
+
     const modProg::GameState& state_;
     EventLoop& events_;
     WebMedia& media_;
@@ -85,8 +95,9 @@ private:
     // frmMain: 0 while it does not exist.
     int mainSerial_ = 0;
     bool mainShown_ = false;
-    int items_ = 0;
+    std::vector<std::string> items_;
     int selected_ = -1;
+    bool playersTurn_ = false; // from the turn's start to the player's card
     bool tefudaEnabled_ = true;
     bool outputEnabled_ = true; // enabled as designed
     int bgmTimer_ = 0;

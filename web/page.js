@@ -592,6 +592,18 @@
       const el = control(formName, name, index);
       if (el) el.setAttribute('aria-label', text);
     },
+    setReading(formName, name, index, before, empty) {
+      const el = control(formName, name, index);
+      if (!el) return;
+      if (before) el.dataset.readBefore = before;
+      else delete el.dataset.readBefore;
+      if (empty) el.dataset.readEmpty = empty;
+      else delete el.dataset.readEmpty;
+    },
+    // What happens in the game, and why the play button is off, for the
+    // screen-reader layer (a11y.js); the game makes the words.
+    tellGame(kind, mine, lines) { tell('game', { kind, mine, lines }); },
+    setPlayHelp(why, refused, reading) { tell('playHelp', { why, refused, reading }); },
     setVisible(formName, name, index, visible) {
       const el = control(formName, name, index);
       if (!el) return;

@@ -1,6 +1,8 @@
 // 遊び方: a panel over the game, opened by the link outside the windows at
 // any moment. The game goes on underneath; the panel takes the focus while
-// open and gives it back to the link when closed (閉じる or Escape).
+// open and gives it back to the link when closed (閉じる or Escape), unless
+// the game takes it for the player's turn (the 'trevanta-rules-closed'
+// event, cancelled by whoever moved the focus elsewhere).
 (function () {
   'use strict';
 
@@ -19,7 +21,8 @@
     if (panel.hidden) return;
     panel.hidden = true;
     link.setAttribute('aria-expanded', 'false');
-    link.focus();
+    const closed = new Event('trevanta-rules-closed', { cancelable: true });
+    if (document.dispatchEvent(closed)) link.focus();
   }
 
   link.addEventListener('click', (event) => {

@@ -28,7 +28,8 @@
   const play = document.createElement('button');
   play.type = 'button';
   play.className = 'tray-play';
-  play.textContent = 'この札を出す';
+  const design = globalThis.TrevantaDesign.forms.frmMain.controls.find((c) => c.name === 'cmdOutput');
+  play.textContent = design.caption;
   tray.append(cards, play);
   document.body.appendChild(tray);
 

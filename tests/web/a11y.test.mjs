@@ -215,15 +215,17 @@ test('遊び方 opens over a running game and gives the focus back', { skip, tim
   const before = await page.$$eval(cards, (els) => els.length);
   await until(page, ([sel, count]) => !document.getElementById('rules').hidden
     && document.querySelectorAll(sel).length > count, [cards, before], 30000);
-  await page.keyboard.press('Escape');
-  // The focus goes back to the link; if the player's turn has begun in the
-  // meantime, it has moved on to 手札, as at the start of every turn.
+  // The player's turn begins while the panel is open: the reader keeps
+  // reading, and closing the panel then gives the focus to 手札.
   await until(page, (turn) => {
-    const hand = document.querySelector('[data-form="frmMain"] [data-control="lstTefuda"]');
     const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]')?.textContent;
-    return document.getElementById('rules').hidden
-      && (document.activeElement === document.getElementById('rules-link')
-        || (phase === turn && document.activeElement === hand));
-  }, HUMAN_TURN);
+    const mine = document.querySelector('[data-form="frmMain"] [data-control="lblBafuda"][data-index="3"]');
+    return phase === turn && mine && mine.hidden && !document.querySelector('[data-form="frmMsg"]');
+  }, HUMAN_TURN, 30000);
+  assert.ok(await page.evaluate(() => document.getElementById('rules').contains(document.activeElement)),
+    'the focus stays in 遊び方 when the turn begins');
+  await page.keyboard.press('Escape');
+  await until(page, () => document.getElementById('rules').hidden
+    && document.activeElement === document.querySelector('[data-form="frmMain"] [data-control="lstTefuda"]'));
   assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
 });

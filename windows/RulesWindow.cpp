@@ -162,12 +162,20 @@ void RulesWindow::GiveFocusBack()
     QWidget* back = focus_ && focus_->isVisible() ? focus_.data() : nullptr;
     // A modal window that came up meanwhile is where the player's keys go now.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && (!back || back->window() != modal))
-        back = modal->focusWidget() ? modal->focusWidget() : modal;
+        back = modal;
     if (!back && owner_ && owner_->isVisible())
         back = owner_;
+    // The window F1 came from has gone (a talk window closes by itself):
+    // whichever of the game's windows is still shown.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!back && window != this && window->isVisible())
+            back = window;
+    }
     if (!back)
         return;
     back->window()->activateWindow();
+    if (back->isWindow() && back->focusWidget())
+        back = back->focusWidget();
     back->setFocus(Qt::OtherFocusReason);
 }
 

@@ -158,6 +158,29 @@ TEST(Rules, TheMatchGoesOnUnderTheRulesAndItsModalWindowsKeepTheirKeys)
     EXPECT_GE(std::max(game.State().Point[0], game.State().Point[1]), 7);
 }
 
+TEST(Rules, OpenedOverATalkWindowTheyOutliveItAndGiveTheFocusToTheTable)
+{
+    RulesKey rulesKey;
+    QWidget table;
+    table.show();
+    table.activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == &table; }));
+    frmTalkMsg talk;
+    QTimer::singleShot(0, [&] {
+        // The line stays until the rules are open, then ends as it does.
+        talk.Timer1->stop();
+        PressKey(&talk, Qt::Key_F1);
+        EXPECT_TRUE(RunUntil([&] { return IsOpenOver(rulesKey.Window(), &talk); }));
+        talk.Timer1->start(1);
+    });
+    talk.ShowModal();
+    RulesWindow* rules = rulesKey.Window();
+    ASSERT_TRUE(rules);
+    EXPECT_TRUE(rules->isVisible());
+    PressKey(rules, Qt::Key_Escape);
+    EXPECT_TRUE(RunUntil([&] { return !rules->isVisible() && QApplication::activeWindow() == &table; }));
+}
+
 TEST(Rules, TheWindowReadsTheRulesAsHeadingsAndParagraphsUnderItsTitle)
 {
     // As with a screen reader listening: its interfaces are made from the start.

@@ -99,6 +99,7 @@ RulesWindow::RulesWindow()
     auto* top = new QHBoxLayout;
     column->addLayout(top);
     title_ = AddText<HeadingLabel>(top, rules.title, RulesFont(kTitlePixels, true));
+    top->setStretchFactor(title_, 1);
     close_ = new QPushButton(rules.close);
     close_->setFont(RulesFont(kTextPixels, true));
     close_->setMinimumSize(64, 32);

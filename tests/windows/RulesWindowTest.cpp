@@ -7,8 +7,10 @@
 #include "RulesWindow.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -204,4 +206,32 @@ TEST(Rules, TheWindowReadsTheRulesAsHeadingsAndParagraphsUnderItsTitle)
     EXPECT_EQ(read, expected);
     EXPECT_EQ(rules.CloseButton()->text(), source.close);
     EXPECT_FALSE(rules.isModal());
+}
+
+// A fault in the rules' source stops the program (and the build tool, which
+// reads it with the same code) with a message that says what is wrong,
+// rather than showing a blank where a text should be.
+TEST(RulesDeathTest, AFaultyRulesSourceIsNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"title": "t", "close": "c", "note": "n", "sections": [{"heading": "h", "text": "x"}], "titel": "t"})",
+         "unknown property \"titel\""},
+        {R"({"title": "t", "close": "c", "note": "n", "sections": [{"heading": "", "text": "x"}]})",
+         "needs the text \"heading\""},
+        {R"({"title": "t", "note": "n", "sections": [{"heading": "h", "text": "x"}]})", "needs the text \"close\""},
+        {R"({"title": "t", "close": "c", "note": "n", "sections": []})", "has no sections"},
+        {R"({"title": "t", )", "rules.json"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("rules.json")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.json);
+        file.close();
+        EXPECT_DEATH(design::LoadRules(folder.path()), c.message) << c.json;
+    }
 }

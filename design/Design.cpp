@@ -159,6 +159,29 @@ std::vector<Face> LoadFaces(const QString& folder)
     return faces;
 }
 
+Rules LoadRules(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/rules.json");
+    const QJsonObject o = ReadObject(path);
+    OnlyKeys(o, {"comment", "title", "close", "note", "sections"}, path);
+    // Every text is there, so that neither edition shows a blank.
+    const auto text = [&path](const QJsonObject& object, const char* key) {
+        const QString value = object.value(QLatin1String(key)).toString();
+        if (value.isEmpty())
+            Broken(path, QStringLiteral("needs the text \"%1\"").arg(QLatin1String(key)));
+        return value;
+    };
+    Rules rules{text(o, "title"), text(o, "close"), text(o, "note"), {}};
+    for (const QJsonValue& v : o.value(QStringLiteral("sections")).toArray()) {
+        const QJsonObject section = v.toObject();
+        OnlyKeys(section, {"heading", "text"}, path);
+        rules.sections.push_back({text(section, "heading"), text(section, "text")});
+    }
+    if (rules.sections.empty())
+        Broken(path, QStringLiteral("has no sections"));
+    return rules;
+}
+
 Form LoadForm(const QString& folder, const QString& name)
 {
     const QString path = folder + QStringLiteral("/") + name + QStringLiteral(".json");

@@ -68,9 +68,24 @@ inline const QStringList kFormNames = {QStringLiteral("frmInit"), QStringLiteral
                                        QStringLiteral("frmMain"), QStringLiteral("frmMsg"),
                                        QStringLiteral("frmTalkMsg")};
 
-// Both read from `folder` (a Qt resource folder or a directory) and stop the
+// 遊び方, the rules of play as the player reads them, in both editions (the
+// desktop's rules window and the page's panel): plain text, no markup.
+struct RulesSection {
+    QString heading;
+    QString text;
+};
+
+struct Rules {
+    QString title;
+    QString close; // the caption of the button that closes them
+    QString note;  // said first, before the sections
+    std::vector<RulesSection> sections;
+};
+
+// All three read from `folder` (a Qt resource folder or a directory) and stop the
 // program with a message naming the fault when the design is broken.
 Form LoadForm(const QString& folder, const QString& name);
 std::vector<Face> LoadFaces(const QString& folder);
+Rules LoadRules(const QString& folder);
 
 } // namespace trevanta::design

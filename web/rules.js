@@ -2,7 +2,8 @@
 // any moment. The game goes on underneath; the panel takes the focus while
 // open and gives it back to the link when closed (閉じる or Escape), unless
 // the game takes it for the player's turn (the 'trevanta-rules-closed'
-// event, cancelled by whoever moved the focus elsewhere).
+// event, cancelled by whoever moved the focus elsewhere). Its text is the
+// desktop's too: design.js carries it from design/rules.json.
 (function () {
   'use strict';
 
@@ -10,6 +11,22 @@
   const panel = document.getElementById('rules');
   const close = document.getElementById('rules-close');
   if (!link || !panel || !close) return;
+
+  const rules = globalThis.TrevantaDesign?.rules;
+  if (rules) {
+    document.getElementById('rules-title').textContent = rules.title;
+    close.textContent = rules.close;
+    const add = (tag, text) => {
+      const element = document.createElement(tag);
+      element.textContent = text;
+      panel.append(element);
+    };
+    add('p', rules.note);
+    for (const section of rules.sections) {
+      add('h3', section.heading);
+      add('p', section.text);
+    }
+  }
 
   function open() {
     panel.hidden = false;

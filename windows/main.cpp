@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "Looks.h"
 #include "Platform.h"
+#include "RulesWindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -21,5 +22,6 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(icon);
     trevanta::InstallFontSubstitutes();
     trevanta::WatchTerminationSignals();
+    trevanta::RulesKey rulesKey;
     trevanta::Main();
 }

@@ -22,6 +22,11 @@ const std::string& SuitName(const GameState& g, int suit)
 
 } // namespace
 
+std::string TurnLine(const GameState& g, int seat)
+{
+    return NameOf(g, seat) + "のターン";
+}
+
 std::string CountText(int red, int black)
 {
     return "Red " + std::to_string(red) + " - " + std::to_string(black) + " Black";
@@ -36,7 +41,7 @@ std::vector<std::string> Announcements(const GameState& g, const GameEvent& even
     case GameEventKind::Dealt:
         return {"切り札は" + SuitName(g, event.suit)};
     case GameEventKind::TurnBegan:
-        return {NameOf(g, event.seat) + "のターン"};
+        return {TurnLine(g, event.seat)};
     case GameEventKind::LineSaid:
         return {NameOf(g, event.seat) + "「" + event.text + "」"};
     case GameEventKind::CardPlayed: {

@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"lead is trump, held: other suit", 3, 2, 3, 3, kMixed, 0, true, false},
         RuleCase{"lead is trump, none held: any card", 3, 2, 3, 3, {1, 8, 210}, 1, false, true},
         RuleCase{"one card left", 3, 4, 2, 1, {5}, 0, false, true},
+        RuleCase{"a slot past the last card: never", 3, 1, -1, 3, {5}, 1, true, false},
         RuleCase{"another seat to play: stays disabled", 0, 1, -1, 3, kMixed, 2, false, false},
         RuleCase{"another seat to play: stays enabled", 2, 3, 0, 3, kMixed, 3, true, true},
         RuleCase{"no selection: keeps disabled", 3, 1, -1, 3, kMixed, -1, false, false},

@@ -1,0 +1,14 @@
+// The computer player's choice of a card, as a function of the state.
+#pragma once
+
+#include "GameState.h"
+#include "Ports.h"
+
+namespace modProg {
+
+// The slot `seat` plays now, by a fixed decision table; -1 for an empty
+// hand. A seat that leads picks one of its cards at random (drawing from
+// `random` until the slot holds one); otherwise nothing is drawn.
+int ChooseCard(const GameState& g, int seat, Random& random);
+
+} // namespace modProg

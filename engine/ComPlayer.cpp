@@ -38,7 +38,8 @@ int LowestOfSuit(const GameState& g, int seat, int suit)
 // The cheapest card of `suit` that outranks `rank`, else the lowest of `suit`.
 int CheapestAboveElseLowest(const GameState& g, int seat, int suit, int rank)
 {
-    const int above = Lowest(g, seat, [suit, rank](CardCode code) { return SuitOf(code) == suit && RankOf(code) > rank; });
+    const int above =
+        Lowest(g, seat, [suit, rank](CardCode code) { return SuitOf(code) == suit && RankOf(code) > rank; });
     return above >= 0 ? above : LowestOfSuit(g, seat, suit);
 }
 

@@ -13,6 +13,8 @@ namespace modProg {
 
 namespace {
 
+constexpr int kShufflePasses = 4;
+
 void ShufflePack(GameState& g, Random& random)
 {
     for (int suit = 0; suit < kSuits; ++suit) {
@@ -20,9 +22,9 @@ void ShufflePack(GameState& g, Random& random)
             g.Deck[suit * kRanks + rank] = MakeCard(suit, rank);
         }
     }
-    // Four passes; every position is exchanged with some other position, so
-    // a draw that hits the position itself is simply drawn again.
-    for (int pass = 0; pass < 4; ++pass) {
+    // Every position is exchanged with some other position, so a draw that
+    // hits the position itself is simply drawn again.
+    for (int pass = 0; pass < kShufflePasses; ++pass) {
         for (int c = 0; c < kPackSize; ++c) {
             int d = RandomIndex(random, kPackSize);
             while (d == c) {
@@ -104,7 +106,8 @@ void Engine::DealRound()
         dealt_ = true;
         for (int seat = 0; seat < kSeats; ++seat) {
             for (int slot = 1; slot < kHandSlots; ++slot) {
-                TREVANTA_CHECK(g_.Tefuda[slot - 1][seat] < g_.Tefuda[slot][seat], "a hand is not sorted after the deal");
+                TREVANTA_CHECK(g_.Tefuda[slot - 1][seat] < g_.Tefuda[slot][seat],
+                               "a hand is not sorted after the deal");
             }
         }
         CheckCardsConserved(false);

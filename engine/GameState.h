@@ -29,17 +29,17 @@ struct CharaEntry {
 
 struct GameState {
     // Constant tables, filled once by InitTables().
-    std::array<std::string, 4> MarkName;
-    std::array<std::string, 13> NumberName;
-    std::array<CharaEntry, 4> Chara;
-    std::array<std::int16_t, 4> TeamOf{};
-    std::array<std::int16_t, 4> PhaseLeft{};
-    std::array<std::int16_t, 4> PhaseTop{};
+    std::array<std::string, kSuits> MarkName;
+    std::array<std::string, kRanks> NumberName;
+    std::array<CharaEntry, kSeats> Chara;
+    std::array<std::int16_t, kSeats> TeamOf{};
+    std::array<std::int16_t, kSeats> PhaseLeft{};
+    std::array<std::int16_t, kSeats> PhaseTop{};
 
     // The game itself. Everything starts at zero.
-    std::array<CardCode, 52> Deck{};
+    std::array<CardCode, kPackSize> Deck{};
     CardCode Tefuda[kHandSlots][kSeats]{}; // [slot 0..12][seat 0..3]
-    std::array<CardCode, 4> Bafuda{};   // card each seat played this trick
+    std::array<CardCode, kSeats> Bafuda{}; // card each seat played this trick
     std::array<std::int16_t, 2> Mark{}; // [0] lead suit (-1 none), [1] trump suit
     std::array<std::int16_t, 2> WinCount{};
     std::array<std::int16_t, 2> Point{};

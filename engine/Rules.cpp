@@ -72,7 +72,8 @@ std::optional<TrickLeader> LeaderOfTrick(const GameState& g)
         leader.suit = g.Mark[0];
         leader.rank = bestLead;
     }
-    TREVANTA_CHECK(leader.seat >= 0 && leader.suit >= 0 && leader.suit < kSuits, "a trick without a lead card was judged");
+    TREVANTA_CHECK(leader.seat >= 0 && leader.suit >= 0 && leader.suit < kSuits,
+                   "a trick without a lead card was judged");
     if (leader.seat < 0) {
         return std::nullopt;
     }

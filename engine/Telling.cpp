@@ -11,13 +11,13 @@ namespace {
 const std::string& NameOf(const GameState& g, int seat)
 {
     static const std::string kNobody;
-    return seat >= 0 && seat < 4 ? g.Chara[seat].Name : kNobody;
+    return seat >= 0 && seat < kSeats ? g.Chara[seat].Name : kNobody;
 }
 
 const std::string& SuitName(const GameState& g, int suit)
 {
     static const std::string kNoSuit;
-    return suit >= 0 && suit < 4 ? g.MarkName[suit] : kNoSuit;
+    return suit >= 0 && suit < kSuits ? g.MarkName[suit] : kNoSuit;
 }
 
 } // namespace

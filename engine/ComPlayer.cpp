@@ -3,10 +3,7 @@
 #include "ComPlayer.h"
 
 #include "Engine.h"
-#include "Rules.h"
 #include "Timing.h"
-
-#include <optional>
 
 namespace modProg {
 
@@ -105,12 +102,11 @@ int Follow(const GameState& g, int seat, const TrickLeader& winning)
 
 } // namespace
 
-int ChooseCard(const GameState& g, int seat, Random& random)
+int ChooseCard(const GameState& g, int seat, const std::optional<TrickLeader>& winning, Random& random)
 {
     if (HandEmpty(g, seat)) {
         return -1;
     }
-    const std::optional<TrickLeader> winning = LeaderOfTrick(g);
     if (!winning) {
         int slot = RandomIndex(random, kHandSlots);
         while (g.Tefuda[slot][seat] == kNoCard) {
@@ -125,7 +121,9 @@ void Engine::ComTurn()
 {
     const int seat = g_.Turn;
     media_.Wait(kComThinkMs);
-    const int chosen = ChooseCard(g_, seat, random_);
+    // The computer player reads the trick as the game was designed: from
+    // JudgeTrick's five characters.
+    const int chosen = ChooseCard(g_, seat, ReadTrickStatus(JudgeTrick()), random_);
     // The game never asks an empty hand to play; should it happen, the seat
     // plays nothing rather than an empty slot.
     if (chosen < 0) {

@@ -1,15 +1,24 @@
-// The game engine (module modProg): match flow, deal, tricks, the computer
-// player, scoring, the display procedures and the two table-window handlers.
-//
-// Everything works on the one shared GameState and reaches the outside world
-// only through the ports of Ports.h.
+// The game engine (module modProg): the procedures that run a match on the
+// one shared GameState and reach the outside world only through the ports
+// of Ports.h. The rules themselves are plain functions (Rules.h, and the
+// computer player's choice in ComPlayer.h); the engine plays them out at
+// the table. Its procedures live by subject:
+//   MatchFlow.cpp   PlayMatch
+//   Deal.cpp        DealRound
+//   TrickPlay.cpp   PlayTrick, PlayerTurn, the two handlers, JudgeTrick, SettleTrick
+//   ComPlayer.cpp   ComTurn
+//   Scoring.cpp     SettleRound
+//   Display.cpp     the display procedures
+//   Engine.cpp      listeners and the debug checks
 #pragma once
 
 #include "Events.h"
 #include "GameState.h"
 #include "Ports.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +48,8 @@ public:
     void ShowMessage(const std::string& text);
     void ShowTalk(int seat, int line);
 
-    // Handlers of frmMain's hand list and play button: the play rule and the
-    // confirmation of the human's card.
+    // Handlers of frmMain's hand list and play button: the play button is on
+    // only for a card the rules allow; pressing it confirms the human's card.
     void lstTefuda_Click();
     void cmdOutput_Click();
 
@@ -53,32 +62,19 @@ public:
     void RemoveListener(GameListener* listener);
 
 private:
-    // Texts made only of the constant tables and the data folders, which
-    // Main sets once before the first match. They are built once per match
-    // (or on first use) instead of on every play.
-    struct FixedTexts {
-        bool ready = false;
-        std::string cardName[52]; // by suit * 13 + rank
-        std::string turnLine[4];
-        std::string picture[4];
-        std::string cardSound;
-        std::string trickSound;
-        std::string tune;
-    };
-
-    int RandomIndex(int n);
-    void BuildTexts();
-    const FixedTexts& Texts()
-    {
-        if (!texts_.ready) {
-            BuildTexts();
-        }
-        return texts_;
-    }
-    const std::string& CardText(CardCode code);
-    void CheckCardsConserved(bool withTable) const;
+    static GameEvent Event(GameEventKind kind, int seat = -1, int team = -1);
     void Tell(const GameEvent& event);
     void TellPoints(GameEventKind kind, int team, int gained);
+
+    // The card just played by `seat` on its table label.
+    void ShowBafuda(int seat);
+    std::string PicturePath(int seat) const;
+    std::string CardSoundPath() const;
+    std::string TrickSoundPath() const;
+    std::string TunePath() const;
+
+    void CheckCardsConserved(bool withTable) const;
+    void NoteTrickSettled();
 
     GameState& g_;
     TableWindow& table_;
@@ -88,22 +84,12 @@ private:
     std::vector<GameListener*> listeners_;
     // The hand slot of the card the seat on turn has just played.
     int playedSlot_ = -1;
+    // The trick counts last shown; none on a fresh table.
+    std::optional<std::array<int, 2>> shownWinCount_;
 
-    struct CountLine {
-        std::string text;
-        int shownRed = 0;
-        int shownBlack = 0;
-        // True when the numbers shown have changed.
-        bool Show(TableWindow& table, int label, int red, int black);
-    };
-
-    FixedTexts texts_;
-    CountLine winCountLine_;
-    CountLine pointLine_;
-
-    // Cards of the tricks already settled this round, one bit per card
-    // (suit * 13 + rank), and whether a deal has set up the pack to follow;
-    // kept only for the debug checks.
+    // Cards of the tricks already settled this round, one bit per card (by
+    // its place in a fresh pack), and whether a deal has set up the pack to
+    // follow; kept only for the debug checks.
     std::uint64_t playedCards_ = 0;
     bool dealt_ = false;
 };

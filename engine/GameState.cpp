@@ -1,6 +1,5 @@
 #include "GameState.h"
 
-#include "Check.h"
 #include "DataFiles.h"
 
 namespace modProg {
@@ -23,26 +22,16 @@ void InitTables(GameState& g)
     g.Chara[2].Talk = {"この札にするでござる", "さて、どう動くかのう…", "これでどうでござろう？",
                        "それがしだって悩むときはある…"};
 
-    // The human never speaks, so seat 3 gets a name and a picture only.
-    g.Chara[3].Name = "あなた";
-    g.Chara[3].Picture = DataFiles::kPlayer;
+    // The human never speaks, so that seat gets a name and a picture only.
+    g.Chara[kHumanSeat].Name = "あなた";
+    g.Chara[kHumanSeat].Picture = DataFiles::kPlayer;
 
     g.PhaseLeft = {8, 408, 408, 8};
     g.PhaseTop = {8, 8, 208, 208};
 
-    for (int seat = 0; seat < 4; ++seat) {
+    for (int seat = 0; seat < kSeats; ++seat) {
         g.TeamOf[seat] = static_cast<std::int16_t>(1 - (seat % 2));
     }
-}
-
-std::string CardName(const GameState& g, CardCode code)
-{
-    TREVANTA_CHECK(code >= 0 && code / 100 < 4 && code % 100 < 13, "CardName of a code that is no card");
-    const int suit = code / 100;
-    const int rank = code % 100;
-    std::string name = g.MarkName[suit];
-    name += g.NumberName[rank];
-    return name;
 }
 
 } // namespace modProg

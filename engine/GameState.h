@@ -6,18 +6,20 @@
 // break inside a message.
 #pragma once
 
+#include "Cards.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace modProg {
 
-// suit index * 100 + rank index; -1 means "no card".
-using CardCode = std::int16_t;
-constexpr CardCode kNoCard = -1;
-
+// Play passes from seat s to seat (s + 1) % kSeats.
+inline constexpr int kSeats = 4;
 // The one seat a person plays; the others are the computer characters.
-constexpr int kHumanSeat = 3;
+inline constexpr int kHumanSeat = 3;
+// Slots of a hand: the whole pack is dealt.
+inline constexpr int kHandSlots = kPackSize / kSeats;
 
 struct CharaEntry {
     std::string Name;
@@ -27,17 +29,17 @@ struct CharaEntry {
 
 struct GameState {
     // Constant tables, filled once by InitTables().
-    std::array<std::string, 4> MarkName;
-    std::array<std::string, 13> NumberName;
-    std::array<CharaEntry, 4> Chara;
-    std::array<std::int16_t, 4> TeamOf{};
-    std::array<std::int16_t, 4> PhaseLeft{};
-    std::array<std::int16_t, 4> PhaseTop{};
+    std::array<std::string, kSuits> MarkName;
+    std::array<std::string, kRanks> NumberName;
+    std::array<CharaEntry, kSeats> Chara;
+    std::array<std::int16_t, kSeats> TeamOf{};
+    std::array<std::int16_t, kSeats> PhaseLeft{};
+    std::array<std::int16_t, kSeats> PhaseTop{};
 
     // The game itself. Everything starts at zero.
-    std::array<CardCode, 52> Deck{};
-    CardCode Tefuda[13][4]{};           // [slot 0..12][seat 0..3]
-    std::array<CardCode, 4> Bafuda{};   // card each seat played this trick
+    std::array<CardCode, kPackSize> Deck{};
+    CardCode Tefuda[kHandSlots][kSeats]{}; // [slot 0..12][seat 0..3]
+    std::array<CardCode, kSeats> Bafuda{}; // card each seat played this trick
     std::array<std::int16_t, 2> Mark{}; // [0] lead suit (-1 none), [1] trump suit
     std::array<std::int16_t, 2> WinCount{};
     std::array<std::int16_t, 2> Point{};
@@ -53,8 +55,5 @@ struct GameState {
 
 // Fills the constant tables of `g` (names, pictures, lines, teams, frame places).
 void InitTables(GameState& g);
-
-// Display text of a real card: suit name then rank name, e.g. 109 -> "地10".
-std::string CardName(const GameState& g, CardCode code);
 
 } // namespace modProg

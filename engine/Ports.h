@@ -80,13 +80,16 @@ public:
     virtual void TitleWindowDone() = 0;
 };
 
+// PlayWave's mode for a sound effect played once, without waiting for it.
+inline constexpr std::int16_t kSoundOnce = 1;
+
 // Waiting and sound (module M_Function behind it in the game).
 class Media {
 public:
     virtual ~Media() = default;
     // Returns after at least `ms` milliseconds, handling window events meanwhile.
     virtual void Wait(std::int32_t ms) = 0;
-    // Starts a sound effect; mode 1 plays it once without waiting.
+    // Starts a sound effect; mode kSoundOnce plays it once without waiting.
     virtual void PlayWave(const std::string& path, std::int16_t mode) = 0;
     // Empty path: stop the tune. Otherwise (re)start that tune from its beginning.
     virtual void PlayMidi(const std::string& path) = 0;
@@ -106,5 +109,17 @@ public:
     virtual ~Random() = default;
     virtual double Next() = 0;
 };
+
+// An index 0..n-1 drawn from `random`: the integer part of r * n. The clamp
+// only matters for a generator that breaks its promise of r < 1; it keeps
+// every index inside its table.
+inline int RandomIndex(Random& random, int n)
+{
+    const int index = static_cast<int>(random.Next() * n);
+    if (index >= n) {
+        return n - 1;
+    }
+    return index < 0 ? 0 : index;
+}
 
 } // namespace modProg

@@ -11,16 +11,21 @@ namespace {
 const std::string& NameOf(const GameState& g, int seat)
 {
     static const std::string kNobody;
-    return seat >= 0 && seat < 4 ? g.Chara[seat].Name : kNobody;
+    return seat >= 0 && seat < kSeats ? g.Chara[seat].Name : kNobody;
 }
 
 const std::string& SuitName(const GameState& g, int suit)
 {
     static const std::string kNoSuit;
-    return suit >= 0 && suit < 4 ? g.MarkName[suit] : kNoSuit;
+    return suit >= 0 && suit < kSuits ? g.MarkName[suit] : kNoSuit;
 }
 
 } // namespace
+
+std::string TurnLine(const GameState& g, int seat)
+{
+    return NameOf(g, seat) + "のターン";
+}
 
 std::string CountText(int red, int black)
 {
@@ -36,7 +41,7 @@ std::vector<std::string> Announcements(const GameState& g, const GameEvent& even
     case GameEventKind::Dealt:
         return {"切り札は" + SuitName(g, event.suit)};
     case GameEventKind::TurnBegan:
-        return {NameOf(g, event.seat) + "のターン"};
+        return {TurnLine(g, event.seat)};
     case GameEventKind::LineSaid:
         return {NameOf(g, event.seat) + "「" + event.text + "」"};
     case GameEventKind::CardPlayed: {

@@ -16,6 +16,9 @@ namespace modProg {
 // table already says by itself (a message window reads its own text).
 std::vector<std::string> Announcements(const GameState& g, const GameEvent& event);
 
+// "リシアのターン": the table's turn line, and what is said when a turn begins.
+std::string TurnLine(const GameState& g, int seat);
+
 // "Red 1 - 0 Black": the table's trick counts and scores.
 std::string CountText(int red, int black);
 

@@ -10,6 +10,13 @@ namespace modProg {
 inline constexpr std::int32_t kSplashMs = 3000;
 // frmTalkMsg closes itself this long after it was created (not shown).
 inline constexpr std::int32_t kTalkMs = 1500;
+// The engine's pauses: before the deal's message, after every card, a
+// computer's thought before it plays, and each half of a winning card's
+// flash (three flashes a trick).
+inline constexpr std::int32_t kBeforeDealMessageMs = 1000;
+inline constexpr std::int32_t kAfterPlayMs = 1000;
+inline constexpr std::int32_t kComThinkMs = 500;
+inline constexpr std::int32_t kFlashHalfMs = 500;
 // frmMain's BGM_Check timer: how often a tune that has ended is restarted.
 inline constexpr std::int32_t kBgmCheckMs = 1000;
 // frmMsg takes no confirming press this soon after it appeared: a double

@@ -1,4 +1,6 @@
 #include "Fakes.h"
+#include "Rng.h"
+#include "Rules.h"
 
 using namespace enginetest;
 
@@ -125,3 +127,50 @@ TEST(ComTurn, EmptyHandPlaysNothing)
     EXPECT_EQ(rig.g.Bafuda[1], -1);
     EXPECT_EQ(rig.random.drawn, 0);
 }
+
+// The computer player does not consult the play rule, yet every card it
+// chooses must keep to it: checked on every computer play of whole matches,
+// against the trick and the hand as they stood when the turn began.
+class ComPlaysKeepToTheRule : public ::testing::TestWithParam<std::uint64_t>, public modProg::GameListener {
+public:
+    void OnGameEvent(const modProg::GameEvent& event) override
+    {
+        if (event.kind == modProg::GameEventKind::TurnBegan) {
+            before_ = *state_;
+        } else if (event.kind == modProg::GameEventKind::CardPlayed && event.seat != modProg::kHumanSeat) {
+            ++checked_;
+            EXPECT_TRUE(modProg::Playable(before_, event.seat, event.slot))
+                << "seat " << event.seat << " played " << event.card << " in trick " << before_.TrickNo
+                << ", lead " << before_.Mark[0] << ", trump " << before_.Mark[1];
+        }
+    }
+
+protected:
+    const modProg::GameState* state_ = nullptr;
+    modProg::GameState before_;
+    int checked_ = 0;
+};
+
+TEST_P(ComPlaysKeepToTheRule, InWholeMatches)
+{
+    EngineRig rig;
+    modProg::Rng rng(GetParam());
+    modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
+    state_ = &rig.g;
+    engine.AddListener(this);
+    rig.pump.onEvents = [&] {
+        int slot = 0;
+        while (!modProg::Playable(rig.g, modProg::kHumanSeat, slot)) {
+            ++slot;
+        }
+        rig.table.selected = slot;
+        engine.cmdOutput_Click();
+    };
+    for (int match = 0; match < 5; ++match) {
+        rig.pump.calls = 0;
+        engine.PlayMatch();
+    }
+    EXPECT_GT(checked_, 5 * 39);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ComPlaysKeepToTheRule, ::testing::Values(1u, 7u, 2026u));

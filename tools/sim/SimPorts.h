@@ -1,10 +1,11 @@
 // Headless stand-ins for the game's windows, clock and sound, and the
-// automatic player of seat 3. Shared by trevanta-sim and the engine benchmark.
+// automatic player of the human's seat. Shared by trevanta-sim and the engine benchmark.
 #pragma once
 
 #include "Engine.h"
 #include "Ports.h"
 #include "Rng.h"
+#include "Rules.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,7 @@
 namespace sim {
 
 // A table window that shows nothing. It keeps only what the engine reads
-// back: the hand list's items (their number), its selection and the state of
-// the play button.
+// back: the hand list's selection and the state of the play button.
 class NullTable final : public modProg::TableWindow {
 public:
     void HideMain() override {}
@@ -33,12 +33,8 @@ public:
     void SetTeamDataCaption(int, const std::string&) override {}
 
     // Emptying a list also drops its selection.
-    void ClearTefuda() override
-    {
-        items_ = 0;
-        selected_ = -1;
-    }
-    void AddTefudaItem(const std::string&) override { ++items_; }
+    void ClearTefuda() override { selected_ = -1; }
+    void AddTefudaItem(const std::string&) override {}
     void SetTefudaEnabled(bool) override {}
     void SetTefudaSelectedIndex(int index) override { selected_ = index; }
     int TefudaSelectedIndex() const override { return selected_; }
@@ -48,10 +44,7 @@ public:
     void ShowMessageWindow(const std::string&) override {}
     void ShowTalkWindow(int, const std::string&, const std::string&, const std::string&) override {}
 
-    int ItemCount() const { return items_; }
-
 private:
-    int items_ = 0;
     int selected_ = -1;
     bool outputEnabled_ = false;
 };
@@ -64,10 +57,9 @@ public:
     void PlayMidi(const std::string&) override {}
 };
 
-// Seat 3's player. It acts from inside the human's wait for events, exactly
-// as a person at the window would: it tries each item of the hand list
-// through the list's click handler to learn which ones the play button
-// accepts, picks one of those uniformly at random, selects it, lets the rule
+// The human seat's player. It acts from inside the human's wait for events,
+// as a person at the window would: it picks one of the cards the rules allow
+// uniformly at random, selects it in the hand list, lets the list's handler
 // judge it and presses the button.
 class AutoChooser final : public modProg::EventPump {
 public:
@@ -77,28 +69,23 @@ public:
 
     void ProcessEvents() override
     {
-        const int items = table_.ItemCount();
-        int accepted[13];
+        const modProg::GameState& g = engine_->State();
+        // The human's hand is packed: list index and slot agree.
+        int allowed[modProg::kHandSlots];
         int count = 0;
-        for (int index = 0; index < items && index < 13; ++index) {
-            table_.SetTefudaSelectedIndex(index);
-            engine_->lstTefuda_Click();
-            if (table_.OutputEnabled()) {
-                accepted[count++] = index;
+        for (int slot = 0; slot < modProg::kHandSlots; ++slot) {
+            if (modProg::Playable(g, modProg::kHumanSeat, slot)) {
+                allowed[count++] = slot;
             }
         }
         if (count == 0) {
-            // The rule accepts a card of every non-empty hand; waiting here
+            // The rules allow a card of every non-empty hand; waiting here
             // would never end.
-            std::fprintf(stderr, "trevanta-sim: the play rule accepts no card of the human's hand\n");
+            std::fprintf(stderr, "trevanta-sim: the rules allow no card of the human's hand\n");
             std::abort();
         }
 
-        int pick = static_cast<int>(random_.Next() * count);
-        if (pick >= count) {
-            pick = count - 1;
-        }
-        table_.SetTefudaSelectedIndex(accepted[pick]);
+        table_.SetTefudaSelectedIndex(allowed[modProg::RandomIndex(random_, count)]);
         engine_->lstTefuda_Click();
         if (table_.OutputEnabled()) {
             engine_->cmdOutput_Click();

@@ -1,8 +1,8 @@
 // trevanta-sim: plays whole matches through the game's own engine with a
-// table that shows nothing, waits that take no time and no sound. Seats 0..2
-// are the computer players; seat 3 is played by a random chooser through the
-// hand list's handlers. Prints a summary, or with --trace one JSON object per
-// engine event.
+// table that shows nothing, waits that take no time and no sound. The
+// computer seats play themselves; the human's seat is played by a random
+// chooser among the cards the rules allow, through the hand list's handlers.
+// Prints a summary, or with --trace one JSON object per engine event.
 
 #include "Engine.h"
 #include "GameState.h"

@@ -1,0 +1,143 @@
+// The computer player: which card a computer seat plays (ChooseCard), and
+// its turn at the table (ComTurn): a moment's thought, a line, the card.
+#include "ComPlayer.h"
+
+#include "Engine.h"
+#include "Timing.h"
+
+namespace modProg {
+
+namespace {
+
+// The slot of the lowest rank among the cards that `qualifies`; among equal
+// ranks the earliest slot (a card replaces the choice only when strictly
+// lower), which by the sorted hand is the lower suit. -1 with none.
+template <class Qualifies>
+int Lowest(const GameState& g, int seat, Qualifies qualifies)
+{
+    int chosen = -1;
+    int lowest = kRanks;
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        const CardCode code = g.Tefuda[slot][seat];
+        if (code != kNoCard && qualifies(code) && RankOf(code) < lowest) {
+            lowest = RankOf(code);
+            chosen = slot;
+        }
+    }
+    return chosen;
+}
+
+int LowestOfSuit(const GameState& g, int seat, int suit)
+{
+    return Lowest(g, seat, [suit](CardCode code) { return SuitOf(code) == suit; });
+}
+
+// The cheapest card of `suit` that outranks `rank`, else the lowest of `suit`.
+int CheapestAboveElseLowest(const GameState& g, int seat, int suit, int rank)
+{
+    const int above =
+        Lowest(g, seat, [suit, rank](CardCode code) { return SuitOf(code) == suit && RankOf(code) > rank; });
+    return above >= 0 ? above : LowestOfSuit(g, seat, suit);
+}
+
+int LowestOfHand(const GameState& g, int seat)
+{
+    return Lowest(g, seat, [](CardCode) { return true; });
+}
+
+// The highest rank `seat` holds in `suit`; -1 with none.
+int HighestRankHeld(const GameState& g, int seat, int suit)
+{
+    int highest = -1;
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        const CardCode code = g.Tefuda[slot][seat];
+        if (code != kNoCard && SuitOf(code) == suit && RankOf(code) > highest) {
+            highest = RankOf(code);
+        }
+    }
+    return highest;
+}
+
+bool HandEmpty(const GameState& g, int seat)
+{
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        if (g.Tefuda[slot][seat] != kNoCard) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Follow(const GameState& g, int seat, const TrickLeader& winning)
+{
+    const int lead = g.Mark[0];
+    const int trump = g.Mark[1];
+    const bool hasLead = HoldsSuit(g, seat, lead);
+    const bool hasTrump = HoldsSuit(g, seat, trump);
+    if (!hasLead && !hasTrump) {
+        return LowestOfHand(g, seat);
+    }
+    // From here on the seat holds the lead suit or trumps, and every choice
+    // searches a suit it holds.
+    const bool opponentsWin = winning.team != g.TeamOf[seat];
+    const bool lastToPlay = g.PlayCount == kSeats;
+    if (lastToPlay && opponentsWin && winning.suit == lead && winning.rank > HighestRankHeld(g, seat, winning.suit)) {
+        // The seat cannot beat the winning card in the lead suit: it trumps
+        // with its lowest trump if it can, even holding the lead suit.
+        return LowestOfSuit(g, seat, hasTrump ? trump : lead);
+    }
+    if (opponentsWin && winning.suit == trump) {
+        // Over a winning trump, with no trump the seat looks for a lead card
+        // whose rank is above the trump's: ranks compared across suits.
+        return CheapestAboveElseLowest(g, seat, hasTrump ? trump : lead, winning.rank);
+    }
+    if (opponentsWin) {
+        // Likewise a trump above the rank of the winning lead card.
+        return CheapestAboveElseLowest(g, seat, hasLead ? lead : trump, winning.rank);
+    }
+    // The partner wins: the cheapest card the rule allows, never a discard
+    // of a third suit while a trump is in hand.
+    return LowestOfSuit(g, seat, hasLead ? lead : trump);
+}
+
+} // namespace
+
+int ChooseCard(const GameState& g, int seat, const std::optional<TrickLeader>& winning, Random& random)
+{
+    if (HandEmpty(g, seat)) {
+        return -1;
+    }
+    if (!winning) {
+        int slot = RandomIndex(random, kHandSlots);
+        while (g.Tefuda[slot][seat] == kNoCard) {
+            slot = RandomIndex(random, kHandSlots);
+        }
+        return slot;
+    }
+    return Follow(g, seat, *winning);
+}
+
+void Engine::ComTurn()
+{
+    const int seat = g_.Turn;
+    media_.Wait(kComThinkMs);
+    // The computer player reads the trick as the game was designed: from
+    // JudgeTrick's five characters.
+    const int chosen = ChooseCard(g_, seat, ReadTrickStatus(JudgeTrick()), random_);
+    // The game never asks an empty hand to play; should it happen, the seat
+    // plays nothing rather than an empty slot.
+    if (chosen < 0) {
+        return;
+    }
+
+    ShowTalk(seat, RandomIndex(random_, static_cast<int>(g_.Chara[seat].Talk.size())));
+    media_.PlayWave(CardSoundPath(), kSoundOnce);
+
+    playedSlot_ = chosen;
+    g_.Bafuda[seat] = g_.Tefuda[chosen][seat];
+    // A computer's hand keeps its gaps.
+    g_.Tefuda[chosen][seat] = kNoCard;
+    ShowBafuda(seat);
+}
+
+} // namespace modProg

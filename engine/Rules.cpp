@@ -1,0 +1,135 @@
+#include "Rules.h"
+
+#include "Check.h"
+
+namespace modProg {
+
+bool HoldsSuit(const GameState& g, int seat, int suit)
+{
+    if (suit < 0) {
+        return false;
+    }
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        if (SuitOf(g.Tefuda[slot][seat]) == suit) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Playable(const GameState& g, int seat, int slot)
+{
+    if (slot < 0 || slot >= kHandSlots || g.Tefuda[slot][seat] == kNoCard) {
+        return false;
+    }
+    if (g.PlayCount == 1) {
+        return true;
+    }
+    const int lead = g.Mark[0];
+    const int trump = g.Mark[1];
+    const bool hasLead = HoldsSuit(g, seat, lead);
+    const bool hasTrump = HoldsSuit(g, seat, trump);
+    const int suit = SuitOf(g.Tefuda[slot][seat]);
+    return (hasLead && suit == lead) || (hasTrump && suit == trump) || (!hasLead && !hasTrump);
+}
+
+std::optional<TrickLeader> LeaderOfTrick(const GameState& g)
+{
+    if (g.PlayCount == 1) {
+        return std::nullopt;
+    }
+    // Both tests apply to every card: when the trump suit was led a card
+    // counts for both. On equal ranks (which distinct cards never have) the
+    // earlier seat stays.
+    int bestLead = -1;
+    int leadSeat = -1;
+    int bestTrump = -1;
+    int trumpSeat = -1;
+    for (int seat = 0; seat < kSeats; ++seat) {
+        const CardCode code = g.Bafuda[seat];
+        if (code == kNoCard) {
+            continue;
+        }
+        const int suit = SuitOf(code);
+        const int rank = RankOf(code);
+        if (suit == g.Mark[0] && rank > bestLead) {
+            bestLead = rank;
+            leadSeat = seat;
+        }
+        if (suit == g.Mark[1] && rank > bestTrump) {
+            bestTrump = rank;
+            trumpSeat = seat;
+        }
+    }
+
+    TrickLeader leader;
+    if (bestTrump != -1) {
+        leader.seat = trumpSeat;
+        leader.suit = g.Mark[1];
+        leader.rank = bestTrump;
+    } else {
+        leader.seat = leadSeat;
+        leader.suit = g.Mark[0];
+        leader.rank = bestLead;
+    }
+    TREVANTA_CHECK(leader.seat >= 0 && leader.suit >= 0 && leader.suit < kSuits,
+                   "a trick without a lead card was judged");
+    if (leader.seat < 0) {
+        return std::nullopt;
+    }
+    leader.team = g.TeamOf[leader.seat];
+    return leader;
+}
+
+std::string TrickStatusText(const std::optional<TrickLeader>& leader)
+{
+    if (!leader) {
+        return "-1";
+    }
+    const char digits[5] = {static_cast<char>('0' + leader->team), static_cast<char>('0' + leader->seat),
+                            static_cast<char>('0' + leader->suit), static_cast<char>('0' + leader->rank / 10),
+                            static_cast<char>('0' + leader->rank % 10)};
+    return std::string(digits, 5);
+}
+
+std::optional<TrickLeader> ReadTrickStatus(std::string_view status)
+{
+    if (status.size() != 5) {
+        return std::nullopt;
+    }
+    int digits[5];
+    for (int i = 0; i < 5; ++i) {
+        if (status[i] < '0' || status[i] > '9') {
+            return std::nullopt;
+        }
+        digits[i] = status[i] - '0';
+    }
+    TrickLeader leader;
+    leader.team = digits[0];
+    leader.seat = digits[1];
+    leader.suit = digits[2];
+    leader.rank = digits[3] * 10 + digits[4];
+    return leader;
+}
+
+int RoundWinner(const GameState& g)
+{
+    return g.WinCount[0] > g.WinCount[1] ? 0 : 1;
+}
+
+int RoundPoints(const GameState& g)
+{
+    return g.WinCount[RoundWinner(g)] - kBookTricks;
+}
+
+bool MatchOver(const GameState& g)
+{
+    return g.Point[0] >= kWinningPoints || g.Point[1] >= kWinningPoints;
+}
+
+int MatchWinner(const GameState& g)
+{
+    return g.Point[0] >= kWinningPoints ? 0 : 1;
+}
+
+} // namespace modProg

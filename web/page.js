@@ -565,6 +565,10 @@
   }
 
   function refuseSecondGame() {
+    // The page asked for the program ahead (index.html); taking it, though
+    // this tab will not run it, spares the browser's warning of a preload
+    // left unused.
+    fetch('trevanta.wasm', { credentials: 'same-origin' }).catch(() => {});
     const line = document.createElement('p');
     line.id = 'already-open';
     line.textContent = 'トレヴァンタ！はほかのタブで開いています。';

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launch, openGame, repoRoot, until, sleep } from '../tests/web/harness.mjs';
-import { waitForForm, HUMAN_TURN } from '../tests/web/game.mjs';
+import { waitForForm, nextWait, confirmMessage } from '../tests/web/game.mjs';
 import { REFERENCE } from './audio-loop-page.mjs';
 
 const site = path.resolve(process.argv[2] || path.join(repoRoot, 'build/web/site'));
@@ -35,12 +35,26 @@ async function renderers(browser) {
   }
 }
 
+// The page's own renderer process (which also runs its workers and the
+// service worker) is the one that ends when the page is sent to Chromium's
+// crash address, which ends the renderer showing it: headless Chromium keeps
+// a blank tab's and a spare renderer beside it, and a page's process can
+// outlive its tab while its service worker runs.
 async function measured(browser, page, what) {
-  const pids = await renderers(browser);
-  const total = pids.reduce((sum, pid) => sum + pssKb(pid), 0);
   const client = await page.createCDPSession();
   const heap = await client.send('Runtime.getHeapUsage');
-  console.log(`${what}: renderer PSS ${(total / 1024).toFixed(1)} MB in ${pids.length} process(es); `
+  const before = await renderers(browser);
+  const sizes = new Map(before.map((pid) => [pid, pssKb(pid)]));
+  await page.goto('chrome://crash').catch(() => {});
+  let gone = [];
+  for (let tries = 0; gone.length === 0 && tries < 100; ++tries) {
+    await sleep(100);
+    const now = await renderers(browser);
+    gone = before.filter((pid) => !now.includes(pid));
+  }
+  if (gone.length !== 1) throw new Error(`cannot tell the page's renderer among ${before.join(', ')}`);
+  const total = sizes.get(gone[0]);
+  console.log(`${what}: the page's renderer PSS ${(total / 1024).toFixed(1)} MB; `
     + `page JS heap ${(heap.usedSize / 1048576).toFixed(1)} MB used of ${(heap.totalSize / 1048576).toFixed(1)} MB`);
   return total;
 }
@@ -52,10 +66,9 @@ async function game() {
     const { page } = await openGame(browser, server.url, { viewport: PHONE });
     await waitForForm(page, 'frmTitle', 60000);
     await page.tap('[data-form="frmTitle"] [data-control="cmdStart"]');
-    await until(page, (turn) => {
-      const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-      return phase && phase.textContent === turn && TREVANTA_TEST.audioLog.some((e) => e.call === 'musicPlayFromStart');
-    }, HUMAN_TURN, 120000, 500);
+    let state;
+    while ((state = await nextWait(page, 120000)) === 'message') await confirmMessage(page, { tap: true });
+    if (state !== 'turn') throw new Error(`the game waits for ${state}, not the player's card`);
     await sleep(settle * 1000);
     return await measured(browser, page, 'match with the tune');
   } finally {

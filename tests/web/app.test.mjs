@@ -5,7 +5,7 @@
 // lets in only the program itself.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
+import { serve, launch, openGame, siteDir, siteBuilt, until, sleep } from './harness.mjs';
 import { waitForForm, playRound, playTurn, nextWait, confirmMessage } from './game.mjs';
 
 const NEXT_BUILD_MARK = '// the next build';
@@ -87,6 +87,13 @@ test('installable, and only the program runs', { skip, timeout: 180000 }, async 
     await until(page, () => TREVANTA_TEST.audioLog.some((e) => e.call === 'musicPlayFromStart'));
     assert.deepEqual(await page.evaluate(() => window.violations), []);
     assert.deepEqual(errors, []);
+  });
+
+  await t.test('the synthesizer\'s worker ends once the tune is rendered', async () => {
+    const workers = () => browser.targets().filter((target) => target.type() === 'worker');
+    // The tune is rendered in well under a minute even on a loaded machine.
+    for (let tries = 0; workers().length > 0 && tries < 600; ++tries) await sleep(100);
+    assert.deepEqual(workers().map((target) => target.url()), []);
   });
 
   await t.test('a script written into the page does not run', async () => {

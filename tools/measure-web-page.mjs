@@ -17,6 +17,7 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { serve, launch, openGame, repoRoot, until, sleep } from '../tests/web/harness.mjs';
 import { waitForForm, HUMAN_TURN } from '../tests/web/game.mjs';
+import { REFERENCE } from './audio-loop-page.mjs';
 
 const site = path.resolve(process.argv[2] || path.join(repoRoot, 'build/web/site'));
 const seconds = Number(process.argv[3] || 10);
@@ -146,24 +147,6 @@ async function browserShare(browser) {
   await sleep(windowSeconds * 1000);
   return (treeTicks(pid) - t0) / TICKS_PER_SECOND / windowSeconds;
 }
-
-const REFERENCE = `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,"></head>
-<body><button id="go">go</button><script>
-document.getElementById('go').addEventListener('click', () => {
-  const context = new AudioContext({ sampleRate: 32000, latencyHint: 'playback' });
-  const buffer = context.createBuffer(2, 2 * 32000, 32000);
-  for (let c = 0; c < 2; ++c) {
-    const data = buffer.getChannelData(c);
-    for (let i = 0; i < data.length; ++i) data[i] = 0.1 * Math.sin(2 * Math.PI * 440 * i / 32000);
-  }
-  const source = context.createBufferSource();
-  source.buffer = buffer;
-  source.loop = true;
-  source.connect(context.destination);
-  source.start();
-  window.looping = true;
-});
-</script></body></html>`;
 
 async function gameWaiting(server) {
   const browser = await launch();

@@ -9,4 +9,4 @@ sh tools/install-npm.sh
 cmake --preset web >/dev/null
 cmake --build --preset web
 echo "トレヴァンタ！ is served at http://127.0.0.1:$PORT/ (Ctrl+C stops the server)"
-exec python3 -m http.server "$PORT" --bind 127.0.0.1 --directory build/web/site
+exec python3 tools/serve-site.py build/web/site "$PORT"

@@ -415,11 +415,16 @@
     }
     form.modal = modal;
     form.shown = true;
+    // The splash the page painted before the game ran gives way to the
+    // game's own windows.
+    const early = document.getElementById('splash');
+    if (early) early.remove();
     stage.appendChild(form.win);
     layoutForm(form);
     sizeStage();
     updateModality();
     if (name === 'frmMsg') armMessage(form);
+    if (name === 'frmTitle' && globalThis.TrevantaOffline) globalThis.TrevantaOffline.keep();
     const focus = form.design.focus;
     if (focus) {
       const el = form.controls.get(`${focus}/-1`) || form.controls.get(`${focus}/0`);
@@ -560,6 +565,10 @@
   }
 
   function refuseSecondGame() {
+    // The page asked for the program ahead (index.html); taking it, though
+    // this tab will not run it, spares the browser's warning of a preload
+    // left unused.
+    fetch('trevanta.wasm', { credentials: 'same-origin' }).catch(() => {});
     const line = document.createElement('p');
     line.id = 'already-open';
     line.textContent = 'トレヴァンタ！はほかのタブで開いています。';
@@ -674,12 +683,23 @@
     globalThis.createTrevanta();
   }
 
+  // A newer build of the program, fetched in the background during an
+  // earlier visit, takes over at a start, never during a match.
+  function startCurrentBuild() {
+    const offline = globalThis.TrevantaOffline;
+    if (!offline) {
+      startGame();
+      return;
+    }
+    offline.takeNewerBuild().then(startGame);
+  }
+
   // One game per browser: a second tab of the page shows one line instead.
   // The lock goes with the tab that holds it, however that tab ends.
   function claimAndStart() {
     const locks = navigator.locks;
     if (!locks || typeof locks.request !== 'function') {
-      startGame();
+      startCurrentBuild();
       return;
     }
     locks.request('trevanta-game', { ifAvailable: true }, (lock) => {
@@ -689,9 +709,9 @@
       }
       return new Promise((release) => {
         releaseLock = release;
-        startGame();
+        startCurrentBuild();
       });
-    }).catch(() => { if (!stage) startGame(); });
+    }).catch(() => { if (!stage) startCurrentBuild(); });
   }
 
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', claimAndStart);

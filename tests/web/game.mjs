@@ -167,3 +167,24 @@ export async function playMatch(page, { everyCardRounds = 0 } = {}) {
     story.problems.push(...problems);
   }
 }
+
+// Plays from the current state to the end of the round: until the player's
+// last card is down and the game waits for the player again. Returns what it
+// waits for then ('message', 'turn' or 'title'), the cards played and what
+// the checks found wrong.
+export async function playRound(page) {
+  const story = { played: [], problems: [] };
+  for (;;) {
+    const state = await nextWait(page);
+    if (state === 'title' || state === 'ended') return { ...story, end: state };
+    if (state === 'message') {
+      await confirmMessage(page);
+      continue;
+    }
+    const last = (await look(page)).hand.length === 1;
+    const { card, problems } = await playTurn(page);
+    story.played.push(card);
+    story.problems.push(...problems);
+    if (last) return { ...story, end: await nextWait(page) };
+  }
+}

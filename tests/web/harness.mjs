@@ -25,6 +25,8 @@ const TYPES = {
   '.json': 'application/json',
   '.woff2': 'font/woff2',
   '.png': 'image/png',
+  '.bmp': 'image/bmp',
+  '.webmanifest': 'application/manifest+json',
   '.ico': 'image/x-icon',
   '.svg': 'image/svg+xml',
   '.jpg': 'image/jpeg',
@@ -36,8 +38,9 @@ const TYPES = {
 
 // Serves `root` read-only, plus the pages in `extra` (path -> HTML text).
 // No caching headers, so every test starts cold. `requests` lists each path
-// asked for.
-export function serve(root, extra = {}) {
+// asked for. `edit` (path -> text -> text) changes a file as it is served,
+// as a newer build would; `port` serves again where a closed server was.
+export function serve(root, extra = {}, { edit = {}, port = 0 } = {}) {
   const requests = [];
   const server = http.createServer((req, res) => {
     let name;
@@ -63,19 +66,23 @@ export function serve(root, extra = {}) {
         res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
         return;
       }
-      res.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream',
-        'Content-Length': st.size,
-        'Cache-Control': 'no-store',
-      });
+      const type = TYPES[path.extname(file).toLowerCase()] || 'application/octet-stream';
+      if (Object.hasOwn(edit, name)) {
+        const body = Buffer.from(edit[name](fs.readFileSync(file, 'utf8')));
+        res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' })
+          .end(body);
+        return;
+      }
+      res.writeHead(200, { 'Content-Type': type, 'Content-Length': st.size, 'Cache-Control': 'no-store' });
       fs.createReadStream(file).pipe(res);
     });
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
+    server.listen(port, '127.0.0.1', () => {
+      const { port: bound } = server.address();
       resolve({
-        url: `http://127.0.0.1:${port}/`,
+        url: `http://127.0.0.1:${bound}/`,
+        port: bound,
         requests,
         close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
       });
@@ -105,9 +112,10 @@ export async function launch() {
   return browser;
 }
 
-// Opens the game in a new tab with the test hook set. Returns the page and
-// what it printed and which requests failed.
-export async function openGame(browser, base, { timeDivisor = 1, viewport } = {}) {
+// Opens the game in a new tab with the test hook set, and `init` (if any)
+// run in the page before its own scripts. Returns the page and what it
+// printed and which requests failed.
+export async function openGame(browser, base, { timeDivisor = 1, viewport, init } = {}) {
   const page = await browser.newPage();
   await page.setViewport(viewport || { width: 1024, height: 768 });
   const seen = { console: [], errors: [], failed: [] };
@@ -118,6 +126,7 @@ export async function openGame(browser, base, { timeDivisor = 1, viewport } = {}
   await page.evaluateOnNewDocument((divisor) => {
     window.TREVANTA_TEST = { timeDivisor: divisor, audioLog: [] };
   }, timeDivisor);
+  if (init) await page.evaluateOnNewDocument(init);
   await page.goto(base, { waitUntil: 'load' });
   return { page, seen };
 }

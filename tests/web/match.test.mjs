@@ -1,9 +1,11 @@
 // A whole match in the page with a scripted player, at a shortened clock:
 // the play rule at every turn, the sounds asked for at the right moments, a
 // fresh title whose next match starts at 0 to 0, nothing printed, no failed
-// request and nothing stored; then the close box ends the game.
+// request and nothing stored but the program's own files; then the close box ends the game.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
 import { look, playMatch, waitForForm, nextWait, START_BUTTON, confirmMessage } from './game.mjs';
 
@@ -80,19 +82,33 @@ test('a whole match with a scripted player', { skip, timeout: 240000 }, async (t
     assert.equal(now.tricks, 'Red 0 - 0 Black');
   });
 
-  await t.test('nothing stored', async () => {
-    const stored = await page.evaluate(async () => ({
-      cookie: document.cookie,
-      local: localStorage.length,
-      session: sessionStorage.length,
-      databases: (await indexedDB.databases()).map((d) => d.name),
-      caches: await caches.keys(),
-      workers: (await navigator.serviceWorker.getRegistrations()).length,
-    }));
+  await t.test('nothing stored but the program, as an installed app keeps it', async () => {
+    const stored = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const files = names.length === 1
+        ? (await (await caches.open(names[0])).keys()).map((r) => new URL(r.url).pathname.slice(1)) : [];
+      return {
+        cookie: document.cookie,
+        local: localStorage.length,
+        session: sessionStorage.length,
+        databases: (await indexedDB.databases()).map((d) => d.name),
+        caches: names,
+        files: files.sort(),
+        workers: (await navigator.serviceWorker.getRegistrations()).map((r) => new URL(r.active.scriptURL).pathname),
+      };
+    });
     const client = await page.createCDPSession();
     const { cookies } = await client.send('Network.getAllCookies');
-    assert.deepEqual({ ...stored, cookies },
-      { cookie: '', local: 0, session: 0, databases: [], caches: [], workers: 0, cookies: [] });
+    const worker = fs.readFileSync(path.join(siteDir, 'sw.js'), 'utf8');
+    const version = /BUILD_VERSION = '([^']+)'/.exec(worker)[1];
+    const program = JSON.parse(/BUILD_FILES = (\[[^\]]*\])/.exec(worker)[1].replace(/,\s*\]$/, ']'));
+    assert.deepEqual({ ...stored, cookies }, {
+      cookie: '', local: 0, session: 0, databases: [], cookies: [],
+      caches: [`trevanta-${version}`], files: program.sort(), workers: ['/sw.js'],
+    });
+    assert.ok(program.includes('trevanta.wasm') && program.includes('index.html'));
+    assert.ok(program.every((file) => !file.startsWith('licenses/')));
   });
 
   await t.test('the close box ends the game at once and offers a new start', async () => {

@@ -37,6 +37,9 @@ Bytes encodeBmp16(const QImage& image);
 
 // The application icon, rendered from its SVG source.
 QImage renderIcon(const QString& svgPath, int size);
+// The same icon on felt to every edge, small enough that a launcher's mask
+// (a circle, a squircle) cuts none of the cards.
+QImage renderMaskableIcon(const QString& svgPath, int size);
 
 // The windows' design (design/*.json) for the page: design.js and a C++
 // header of the names.

@@ -5,7 +5,7 @@
 //
 // Each picture also gets larger drawings beside it for screens with two and
 // three device pixels to a pixel: name@2x.ext and name@3x.ext.
-//   trevanta_datagen icons  <icon.svg> <folder> trevanta-<size>.png
+//   trevanta_datagen icons  <icon.svg> <folder> trevanta-<size>.png, trevanta-maskable-512.png
 //   trevanta_datagen preview <folder>           enlarged PNGs to look at
 //   trevanta_datagen design <design folder> <design.js> <names.h>
 //                                               the windows' design for the page
@@ -86,14 +86,19 @@ int writeSplash(const QString& file)
     return ok ? 0 : 1;
 }
 
+// The page's and the home screen's sizes, and one for launchers that cut an
+// icon to their own shape.
 int writeIcons(const QString& svg, const QString& folder)
 {
     QDir().mkpath(folder);
-    for (int size : {48, 128, 256}) {
+    for (int size : {48, 128, 180, 192, 256, 512}) {
         const QImage icon = renderIcon(svg, size);
         if (icon.isNull() || !savePng(icon, folder + QStringLiteral("/trevanta-%1.png").arg(size)))
             return 1;
     }
+    const QImage maskable = renderMaskableIcon(svg, 512);
+    if (maskable.isNull() || !savePng(maskable, folder + QStringLiteral("/trevanta-maskable-512.png")))
+        return 1;
     return 0;
 }
 

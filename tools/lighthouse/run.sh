@@ -17,7 +17,7 @@ site="$(cd "${1:-$repo/build/web/site}" && pwd)"
 
 work="$(mktemp -d)"
 port=$((20000 + $$ % 20000))
-python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >"$work/server.log" 2>&1 &
+python3 "$repo/tools/serve-site.py" "$site" "$port" >"$work/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 until python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null; do

@@ -198,13 +198,20 @@
   // game waits, where it used to run on the audio thread all the time. The
   // chunks are played as they arrive, so the tune starts about as soon as the
   // live synthesizer did; later starts play the finished rendering.
+  //
+  // The rendering is kept as 16-bit samples, as a CD holds them, and only
+  // the chunks about to sound become the audio system's 32-bit buffers: a
+  // tune of a minute and a half would otherwise hold over 20 MB of a phone's
+  // memory for the whole match.
 
   let renderer = null;     // the worker, started by unlock()
   let renderCount = 0;     // names each rendering the worker is asked for
-  let rendering = null;    // { id, bytes, chunks: [AudioBuffer], endFrame } of the loaded tune
+  let rendering = null;    // { id, bytes, chunks: [[Int16Array, Int16Array]], endFrame } of the loaded tune
   let tune = null;         // bytes of the loaded MIDI file, or null
   let wanted = false;      // the tune should sound (or will, once rendered)
-  let playing = null;      // { rendering, startFrame, sources, endTime } of the tune sounding
+  let playing = null;      // { rendering, startFrame, next, sources, timer, endTime } of the tune sounding
+
+  const CHUNK_AHEAD_SECONDS = 6; // chunks handed to the audio system before they sound
 
   function startRenderer() {
     try {
@@ -235,15 +242,17 @@
     const r = rendering;
     if (!r || r.id !== id || closed) return; // a tune loaded since, or shut down
     if (chunk) {
-      const buffer = context.createBuffer(2, chunk[0].length, context.sampleRate);
-      buffer.copyToChannel(chunk[0], 0);
-      buffer.copyToChannel(chunk[1], 1);
-      r.chunks.push(buffer);
-      if (playing && playing.rendering === r) schedule(playing, r.chunks.length - 1);
+      r.chunks.push(chunk.map(toSamples));
+      if (playing && playing.rendering === r) pump(playing);
       else if (wanted) startTune();
     } else {
       r.endFrame = endFrame;
       if (playing && playing.rendering === r) playing.endTime = (playing.startFrame + endFrame) / context.sampleRate;
+      // The synthesizer and its soundfont take tens of megabytes, and the
+      // game plays the one tune all match: they go once it is rendered. A
+      // tune loaded later starts them again.
+      renderer.terminate();
+      renderer = null;
     }
   }
 
@@ -254,19 +263,56 @@
     return x.every((v, i) => v === y[i]);
   }
 
+  function toSamples(floats) {
+    const samples = new Int16Array(floats.length);
+    for (let i = 0; i < floats.length; ++i) {
+      samples[i] = Math.max(-32768, Math.min(32767, Math.round(floats[i] * 32768)));
+    }
+    return samples;
+  }
+
+  function toBuffer([left, right]) {
+    const buffer = context.createBuffer(2, left.length, context.sampleRate);
+    [left, right].forEach((samples, c) => {
+      const floats = buffer.getChannelData(c);
+      for (let i = 0; i < samples.length; ++i) floats[i] = samples[i] / 32768;
+    });
+    return buffer;
+  }
+
+  const chunkStart = (play, i) => (play.startFrame + i * play.rendering.chunks[0][0].length) / context.sampleRate;
+
+  // Hands the audio system each chunk due within CHUNK_AHEAD_SECONDS, and
+  // comes back when the next one is.
+  function pump(play) {
+    if (playing !== play) return;
+    clearTimeout(play.timer);
+    const chunks = play.rendering.chunks;
+    while (play.next < chunks.length && chunkStart(play, play.next) < context.currentTime + CHUNK_AHEAD_SECONDS) {
+      schedule(play, play.next);
+      play.next += 1;
+    }
+    if (play.next < chunks.length) {
+      const wait = chunkStart(play, play.next) - CHUNK_AHEAD_SECONDS - context.currentTime;
+      play.timer = setTimeout(() => pump(play), Math.max(250, 1000 * wait));
+    }
+  }
+
   // Each chunk starts on the frame where the one before it ends (times made
   // from whole frames, so that the browser's rounding gives the frames
   // back); one that comes in late joins at the point the tune has reached.
   function schedule(play, i) {
-    const chunk = play.rendering.chunks[i];
-    const at = (play.startFrame + i * play.rendering.chunks[0].length) / context.sampleRate;
+    const samples = play.rendering.chunks[i];
+    const at = chunkStart(play, i);
     const late = Math.max(0, context.currentTime - at);
-    if (late >= chunk.duration) return;
+    if (late >= samples[0].length / context.sampleRate) return;
     const source = context.createBufferSource();
-    source.buffer = chunk;
+    source.buffer = toBuffer(samples);
     source.connect(context.destination);
     source.onended = () => {
       source.disconnect();
+      // Played: its buffer can go.
+      play.sources.splice(play.sources.indexOf(source), 1);
       const r = play.rendering;
       if (playing === play && r.endFrame !== null && i === r.chunks.length - 1) {
         // played to its end, the last notes too
@@ -281,6 +327,7 @@
 
   function stopSources() {
     if (!playing) return;
+    clearTimeout(playing.timer);
     for (const source of playing.sources) {
       source.onended = null;
       try { source.stop(); } catch (e) { /* already over */ }
@@ -298,9 +345,9 @@
     if (!context || closed || !r || r.chunks.length === 0) return; // starts when its first chunk comes
     const rate = context.sampleRate;
     const startFrame = Math.ceil((context.currentTime + START_AHEAD_SECONDS) * rate);
-    playing = { rendering: r, startFrame, sources: [], endTime: null };
+    playing = { rendering: r, startFrame, next: 0, sources: [], timer: null, endTime: null };
     if (r.endFrame !== null) playing.endTime = (startFrame + r.endFrame) / rate;
-    r.chunks.forEach((_, i) => schedule(playing, i));
+    pump(playing);
   }
 
   function stopTune() {
@@ -329,6 +376,7 @@
     if (!rendering || !sameBytes(rendering.bytes, bytes)) {
       rendering = { id: 0, bytes, chunks: [], endFrame: null };
       if (renderer) requestRendering();
+      else if (context) startRenderer();
     }
     return true;
   }

@@ -450,7 +450,10 @@
     hideForm(name);
     forms.delete(name);
     if (wasModal && focusBeforeModal) {
-      if (focusBeforeModal.isConnected) focusBeforeModal.focus({ preventScroll: true });
+      // Only a focus the window took (or lost with it) goes back: one the
+      // player has moved since, to 遊び方 say, stays where it is.
+      const lost = !document.activeElement || document.activeElement === document.body;
+      if (lost && focusBeforeModal.isConnected) focusBeforeModal.focus({ preventScroll: true });
       focusBeforeModal = null;
     }
     tell('destroyed', { form: name });

@@ -205,9 +205,15 @@ test('遊び方 opens over a running game and gives the focus back', { skip, tim
     if (state === 'computer') break;
     await playTurn(page);
   }
+  // Opened while the computer speaks: the talk window closing afterwards
+  // leaves the focus in the panel.
+  await until(page, () => document.querySelector('[data-form="frmTalkMsg"]'), undefined, 30000);
   await page.click('#rules-link');
   await until(page, () => !document.getElementById('rules').hidden
     && document.activeElement === document.getElementById('rules-title'));
+  await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
+  assert.ok(await page.evaluate(() => document.getElementById('rules').contains(document.activeElement)),
+    'the focus stays in 遊び方 when the talk window closes');
   const text = await page.$eval('#rules', (el) => el.textContent);
   for (const words of ['チーム', '切り札', '台札', '勝った人の次の席', '7点']) assert.ok(text.includes(words), words);
   // The game goes on under the open panel: the computer's card reaches the table.

@@ -72,12 +72,13 @@ EM_JS(int, js_time_divisor, (), {
 EM_ASYNC_JS(void, js_sleep, (double ms), {
     await TrevantaPage.sleep(ms);
 });
-EM_JS(int, js_take_input, (int* out), {
+EM_JS(int, js_take_input, (char* form, int formSize, char* control, int controlSize, int* numbers), {
     const input = TrevantaPage.takeInput();
     if (!input) return 0;
-    HEAP32[out >> 2] = input.kind;
-    HEAP32[(out >> 2) + 1] = input.index;
-    HEAP32[(out >> 2) + 2] = input.serial;
+    stringToUTF8(String(input.form), form, formSize);
+    stringToUTF8(String(input.control), control, controlSize);
+    HEAP32[numbers >> 2] = input.index;
+    HEAP32[(numbers >> 2) + 1] = input.serial;
     return 1;
 });
 
@@ -199,16 +200,35 @@ int TimeDivisor()
 
 void Sleep(double ms) { js_sleep(ms); }
 
+namespace {
+
+// The design's own spelling of `name`, which outlives the input; empty when
+// the design has none.
+template <std::size_t N>
+std::string_view DesignSpelling(const std::string_view (&names)[N], std::string_view name)
+{
+    const auto* found = std::find(std::begin(names), std::end(names), name);
+    return found != std::end(names) ? *found : std::string_view();
+}
+
+} // namespace
+
 bool TakeInput(Input& input)
 {
-    int raw[3] = {0, 0, 0};
-    if (js_take_input(raw) == 0) {
-        return false;
+    // Longer than any name of the design: a longer one is cut, and matches none.
+    char form[64] = {};
+    char control[64] = {};
+    int numbers[2] = {0, 0};
+    while (js_take_input(form, sizeof form, control, sizeof control, numbers) != 0) {
+        input.form = DesignSpelling(trevanta::design::kWindowNames, form);
+        input.control = DesignSpelling(trevanta::design::kControlNames, control);
+        input.index = numbers[0];
+        input.serial = numbers[1];
+        if (!input.form.empty() && (!input.control.empty() || control[0] == '\0')) {
+            return true;
+        }
     }
-    input.kind = raw[0];
-    input.index = raw[1];
-    input.serial = raw[2];
-    return true;
+    return false;
 }
 
 void PlayWave(const std::string& path, std::int16_t mode) { js_play_wave(path.c_str(), mode); }

@@ -89,20 +89,19 @@ int TimeDivisor();
 // already queued.
 void Sleep(double ms);
 
-// One queued piece of input, in the order the player gave it.
+// One queued piece of input, in the order the player gave it, in the
+// design's names: a press of a button, a list's item pressed or reached by
+// key (`index`), or the window's close box (no control).
 struct Input {
-    int kind = 0;
-    int index = 0;
+    std::string_view form;    // one of kWindowNames
+    std::string_view control; // one of kControlNames, or empty for the close box
+    int index = -1;
     int serial = 0;
+
+    bool Is(WindowName window, ControlName name) const { return form == window.c_str() && control == name.c_str(); }
+    bool IsClose(WindowName window) const { return form == window.c_str() && control.empty(); }
 };
-enum InputKind {
-    kStart = 1,   // frmTitle.cmdStart
-    kExit = 2,    // frmTitle.cmdExit
-    kClose = 3,   // close box; index 0 frmTitle, 1 frmMain
-    kTefuda = 4,  // frmMain.lstTefuda item `index` pressed or reached by key
-    kOutput = 5,  // frmMain.cmdOutput
-    kConfirm = 6, // frmMsg.Command1, or Return on the message window
-};
+// Input naming a window or control the design lacks is dropped.
 bool TakeInput(Input& input);
 
 // ---- sound (silent where the page has no audio layer)

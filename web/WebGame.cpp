@@ -95,18 +95,12 @@ void WebGame::HandleInput(const page::Input& input)
     if (!forTitle) {
         return;
     }
-    switch (input.kind) {
-    case page::kStart:
+    if (input.Is(kTitle, "cmdStart")) {
         cmdStart_Click();
-        break;
-    case page::kExit:
+    } else if (input.Is(kTitle, "cmdExit")) {
         cmdExit_Click();
-        break;
-    case page::kClose:
+    } else if (input.IsClose(kTitle)) {
         Form_QueryUnload(false);
-        break;
-    default:
-        break;
     }
 }
 

@@ -304,36 +304,30 @@ void WebTable::UpdatePlayHelp()
 
 bool WebTable::HandleInput(const page::Input& input)
 {
-    switch (input.kind) {
-    case page::kConfirm:
+    if (input.Is(kMsg, "Command1")) {
         // frmMsg's Command1_Click: the window closes, which ends its modal showing.
         if (modalOpen_ && input.serial == modalSerial_) {
             modalOpen_ = false;
             page::DestroyForm(kMsg);
         }
         return true;
-    case page::kTefuda:
-    case page::kOutput:
-    case page::kClose:
-        if (input.kind == page::kClose && input.index != 1) {
-            return false;
-        }
-        // Only the window on screen takes input, and none while a modal
-        // window is up.
-        if (mainSerial_ == 0 || !mainShown_ || input.serial != mainSerial_ || modalOpen_) {
-            return true;
-        }
-        if (input.kind == page::kTefuda) {
-            lstTefuda_Press(input.index);
-        } else if (input.kind == page::kOutput) {
-            cmdOutput_Press();
-        } else {
-            Form_QueryUnload(false);
-        }
-        return true;
-    default:
+    }
+    if (input.form != kMain) {
         return false;
     }
+    // Only the window on screen takes input, and none while a modal window
+    // is up.
+    if (mainSerial_ == 0 || !mainShown_ || input.serial != mainSerial_ || modalOpen_) {
+        return true;
+    }
+    if (input.Is(kMain, "lstTefuda")) {
+        lstTefuda_Press(input.index);
+    } else if (input.Is(kMain, "cmdOutput")) {
+        cmdOutput_Press();
+    } else if (input.IsClose(kMain)) {
+        Form_QueryUnload(false);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- modal windows

@@ -22,25 +22,25 @@
   tray.hidden = true;
   // Screen readers have 手札 itself; the tray is its large copy for a finger.
   tray.setAttribute('role', 'group');
-  tray.setAttribute('aria-label', '手札（タッチ用）');
+  const table = globalThis.TrevantaDesign.forms.frmMain.controls;
+  const designOf = (name) => table.find((c) => c.name === name);
+  tray.setAttribute('aria-label', `${designOf('lstTefuda').accessibleName}（タッチ用）`);
   const cards = document.createElement('div');
   cards.className = 'tray-cards';
   const play = document.createElement('button');
   play.type = 'button';
   play.className = 'tray-play';
-  const design = globalThis.TrevantaDesign.forms.frmMain.controls.find((c) => c.name === 'cmdOutput');
-  play.textContent = design.caption;
+  play.textContent = designOf('cmdOutput').caption;
   tray.append(cards, play);
   document.body.appendChild(tray);
 
   cards.addEventListener('click', (event) => {
     const card = event.target.closest('.tray-card');
     if (!card || !tray.contains(card)) return;
-    inside.post('frmMain', inside.kinds.TEFUDA, Array.prototype.indexOf.call(cards.children, card));
+    inside.post('frmMain', 'lstTefuda', Array.prototype.indexOf.call(cards.children, card));
   });
-  play.addEventListener('click', () => {
-    if (play.getAttribute('aria-disabled') !== 'true') inside.post('frmMain', inside.kinds.OUTPUT, 0);
-  });
+  // Whether the button takes the press is the game's to decide, as for 「この札を出す」.
+  play.addEventListener('click', () => inside.post('frmMain', 'cmdOutput', -1));
 
   const link = () => document.getElementById('rules-link');
 

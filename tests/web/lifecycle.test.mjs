@@ -1,6 +1,7 @@
 // One game at a time per browser, and the ways a game ends: the title's exit
 // button and close box leave only the "ended" line with a link that starts
-// the game again; a second tab is refused until the first one is closed.
+// the game again; input that names no control of its window ends nothing; a
+// second tab is refused until the first one is closed.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
@@ -48,6 +49,24 @@ test('ending the game and one game per browser', { skip, timeout: 120000 }, asyn
     await page.click('.win:has([data-form="frmTitle"]) [data-close]');
     await until(page, () => !!document.querySelector('#ended'));
     assert.equal((await page.evaluate(endedView)).forms, 0);
+    assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
+    await page.close();
+  });
+
+  await t.test('input naming no control of the window is dropped, and what follows it counts', async () => {
+    const { page, seen } = await openGame(browser, server.url, { timeDivisor: 50 });
+    await waitForForm(page, 'frmTitle');
+    await page.evaluate(() => {
+      const inside = window.TrevantaPageInside;
+      // A name the design lacks, one too long to carry that begins with a
+      // real one, a real control of another window, the close box of a
+      // window not built: none of them may end the game.
+      for (const name of ['cmdQuit', `cmdExit${'x'.repeat(200)}`, 'Command1']) inside.post('frmTitle', name, -1);
+      inside.post('frmMain', '', -1);
+      inside.post('frmTitle', 'cmdStart', -1);
+    });
+    await waitForForm(page, 'frmMain');
+    assert.equal(await page.$('#ended'), null);
     assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
     await page.close();
   });

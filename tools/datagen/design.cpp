@@ -65,6 +65,8 @@ QJsonObject WebControl(const design::Control& c, const std::vector<design::Face>
         break;
     case design::Kind::Button:
         o.insert("caption", c.caption);
+        if (c.isDefault)
+            o.insert("default", true);
         break;
     case design::Kind::List:
         break;

@@ -43,10 +43,9 @@ table_pixels() {
 
 is_players_turn() { table_pixels | grep -q '^FF0000 '; }
 players_card_shown() { table_pixels | grep -q ' FFFFFF$'; }
-a_card_flashes() { table_pixels | grep -q 'FFFF00'; }
 # All four cards of a trick on the table (white, or yellow while flashing):
 # from the last card to the end of the winner's flash, four seconds or more.
-trick_complete() { table_pixels | grep -Eq '^[0-9A-F]{6}( (FFFFFF|FFFF00)){4}$'; }
+WHOLE_TRICK='^[0-9A-F]{6}( (FFFFFF|FFFF00)){4}$'
 
 start_game() {
     mkdir -p "$work/cwd"
@@ -113,26 +112,32 @@ reach_players_card() {
 
 # The trick's end: once its four cards lie on the table, the winning one
 # flashes yellow half a second at a time. A screenshot on a loaded machine
-# can take longer than that, so the moment counts as reached when the flash
-# was seen, or when the four cards still lie there after trying to see it.
+# can take longer than that, so each look is one screenshot, and a trick
+# that ended between two looks is followed by the next one (the player
+# plays again when the turn comes back) until a flash is caught.
 reach_flash() {
     reach_players_turn && play_a_card || return 1
-    for _ in $(seq 1200); do
-        trick_complete && break
-        sleep 0.05
+    for _ in $(seq 6); do
+        seen_whole_trick=false
+        for _ in $(seq 600); do
+            pixels=$(table_pixels)
+            case "$pixels" in
+            *FFFF00*)
+                echo "  $moment: a card flashes"
+                return 0
+                ;;
+            esac
+            if echo "$pixels" | grep -Eq "$WHOLE_TRICK"; then
+                seen_whole_trick=true
+            elif $seen_whole_trick; then
+                break
+            elif echo "$pixels" | grep -q '^FF0000 ' && ! window_of_size $TALK >/dev/null; then
+                play_a_card || return 1
+            fi
+            sleep 0.05
+        done
     done
-    for _ in $(seq 40); do
-        if a_card_flashes; then
-            echo "  $moment: a card flashes"
-            return 0
-        fi
-        sleep 0.05
-    done
-    if trick_complete; then
-        echo "  $moment: the trick's four cards lie on the table (no flash caught)"
-        return 0
-    fi
-    echo "  $moment: the trick's end was not seen" >&2
+    echo "  $moment: no trick's flash was seen" >&2
     return 1
 }
 

@@ -207,7 +207,11 @@ test('遊び方 opens over a running game and gives the focus back', { skip, tim
   }
   // Opened while the computer speaks: the talk window closing afterwards
   // leaves the focus in the panel.
-  await until(page, () => document.querySelector('[data-form="frmTalkMsg"]'), undefined, 30000);
+  // The speaker's card is not on the table while it speaks: what lies there
+  // then is what the table must change from.
+  const cards = '[data-form="frmMain"] [data-control="lblBafuda"]:not([hidden])';
+  const before = await until(page, (sel) => document.querySelector('[data-form="frmTalkMsg"]')
+    && { count: document.querySelectorAll(sel).length }, cards, 30000).then((h) => h.jsonValue()).then((v) => v.count);
   await page.click('#rules-link');
   await until(page, () => !document.getElementById('rules').hidden
     && document.activeElement === document.getElementById('rules-title'));
@@ -216,11 +220,10 @@ test('遊び方 opens over a running game and gives the focus back', { skip, tim
     'the focus stays in 遊び方 when the talk window closes');
   const text = await page.$eval('#rules', (el) => el.textContent);
   for (const words of ['チーム', '切り札', '台札', '勝った人の次の席', '7点']) assert.ok(text.includes(words), words);
-  // The game goes on under the open panel: the computer's card reaches the table.
-  const cards = '[data-form="frmMain"] [data-control="lblBafuda"]:not([hidden])';
-  const before = await page.$$eval(cards, (els) => els.length);
+  // The game goes on under the open panel: the computer's card reaches the
+  // table (and, on a loaded machine, its trick may already have been cleared).
   await until(page, ([sel, count]) => !document.getElementById('rules').hidden
-    && document.querySelectorAll(sel).length > count, [cards, before], 30000);
+    && document.querySelectorAll(sel).length !== count, [cards, before], 30000);
   // The player's turn begins while the panel is open: the reader keeps
   // reading, and closing the panel then gives the focus to 手札.
   await until(page, (turn) => {

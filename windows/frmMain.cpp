@@ -1,6 +1,5 @@
 #include "frmMain.h"
 
-#include "Designed.h"
 #include "Platform.h"
 #include "Timing.h"
 
@@ -12,18 +11,7 @@ frmMain::frmMain()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    const Designed design(this, "frmMain");
-    shpTeam = design.GetArray<VbShape, 4>("shpTeam");
-    lblName = design.GetArray<VbLabel, 4>("lblName");
-    picPlayer = design.GetArray<VbPicture, 4>("picPlayer");
-    lblPhase = design.Get<VbLabel>("lblPhase");
-    lblBafuda = design.GetArray<VbLabel, 4>("lblBafuda");
-    lblLabel = design.GetArray<VbLabel, 5>("lblLabel");
-    lblMark = design.GetArray<VbLabel, 2>("lblMark");
-    lblTeamData = design.GetArray<VbLabel, 2>("lblTeamData");
-    shpPhase = design.Get<VbShape>("shpPhase");
-    lstTefuda = design.Get<HandList>("lstTefuda");
-    cmdOutput = design.Get<QPushButton>("cmdOutput");
+    SetupUi(this);
 
     lstTefuda->onClick = [this] {
         if (lstTefuda_Click)

@@ -1,6 +1,5 @@
 #include "frmTitle.h"
 
-#include "Designed.h"
 #include "Placement.h"
 #include "Platform.h"
 
@@ -13,13 +12,7 @@ frmTitle::frmTitle(std::int16_t& titleWait)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       titleWait_(titleWait)
 {
-    const Designed design(this, "frmTitle");
-    lblTitle = design.Get<VbLabel>("lblTitle");
-    lblVersion = design.Get<VbLabel>("lblVersion");
-    cmdStart = design.Get<QPushButton>("cmdStart");
-    cmdExit = design.Get<QPushButton>("cmdExit");
-    Label1 = design.Get<VbLabel>("Label1");
-    lblCopyright = design.Get<VbLabel>("lblCopyright");
+    SetupUi(this);
 
     connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });

@@ -1,16 +1,15 @@
 // The title window shown before every match: start a match or leave.
 #pragma once
 
-#include "Controls.h"
+#include "ui_frmTitle.h"
 
-#include <QPushButton>
 #include <QWidget>
 
 #include <cstdint>
 
 namespace trevanta {
 
-class frmTitle : public QWidget {
+class frmTitle : public QWidget, public ui::frmTitle {
 public:
     // `titleWait` is the shared flag the start button clears.
     explicit frmTitle(std::int16_t& titleWait);
@@ -19,13 +18,6 @@ public:
     void ShowCentred();
     // The program's own close; it never ends the program.
     void Unload();
-
-    VbLabel* lblTitle = nullptr;
-    VbLabel* lblVersion = nullptr;
-    QPushButton* cmdStart = nullptr;
-    QPushButton* cmdExit = nullptr;
-    VbLabel* Label1 = nullptr;
-    VbLabel* lblCopyright = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

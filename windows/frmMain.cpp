@@ -1,15 +1,10 @@
 #include "frmMain.h"
 
-#include "Platform.h"
 #include "Timing.h"
-
-#include <QCloseEvent>
 
 namespace trevanta {
 
 frmMain::frmMain()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     SetupUi(this);
 
@@ -32,24 +27,8 @@ frmMain::frmMain()
 
 void frmMain::Unload()
 {
-    unloading_ = true;
     BGM_Check->stop();
-    close();
-}
-
-void frmMain::closeEvent(QCloseEvent* event)
-{
-    Form_QueryUnload(unloading_);
-    event->accept();
-}
-
-void frmMain::Form_QueryUnload(bool byProgram)
-{
-    if (byProgram)
-        return;
-    // The player or the system closes the table: the match is abandoned on
-    // the spot, whatever the game was waiting for.
-    EndProgram();
+    TitledWindow::Unload();
 }
 
 } // namespace trevanta

@@ -1,16 +1,16 @@
 // The card table on which a match is played. It lives for one match.
 #pragma once
 
+#include "TitledWindow.h"
 #include "ui_frmMain.h"
 
 #include <QTimer>
-#include <QWidget>
 
 #include <functional>
 
 namespace trevanta {
 
-class frmMain : public QWidget, public ui::frmMain {
+class frmMain : public TitledWindow, public ui::frmMain {
 public:
     frmMain();
 
@@ -23,14 +23,6 @@ public:
     std::function<void()> BGM_Check_Timer;
 
     QTimer* BGM_Check = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void Form_QueryUnload(bool byProgram);
-
-    bool unloading_ = false;
 };
 
 } // namespace trevanta

@@ -3,14 +3,10 @@
 #include "Placement.h"
 #include "Platform.h"
 
-#include <QCloseEvent>
-
 namespace trevanta {
 
 frmTitle::frmTitle(std::int16_t& titleWait)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      titleWait_(titleWait)
+    : titleWait_(titleWait)
 {
     SetupUi(this);
 
@@ -34,12 +30,6 @@ void frmTitle::ShowCentred()
     activateWindow();
 }
 
-void frmTitle::Unload()
-{
-    unloading_ = true;
-    close();
-}
-
 void frmTitle::cmdStart_Click()
 {
     titleWait_ = 0;
@@ -48,21 +38,6 @@ void frmTitle::cmdStart_Click()
 
 void frmTitle::cmdExit_Click()
 {
-    EndProgram();
-}
-
-void frmTitle::closeEvent(QCloseEvent* event)
-{
-    Form_QueryUnload(unloading_);
-    event->accept();
-}
-
-void frmTitle::Form_QueryUnload(bool byProgram)
-{
-    if (byProgram)
-        return;
-    // The close box, the window manager or the session closing the title
-    // window: the player is leaving, exactly as with the exit button.
     EndProgram();
 }
 

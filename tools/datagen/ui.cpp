@@ -47,7 +47,7 @@ std::vector<Member> Members(const design::Form& form)
         if (it == members.end())
             it = members.insert(it, {c.name, c.kind, c.index >= 0, {}});
         else if (it->kind != c.kind || !it->array || c.index < 0)
-            Broken(form.name, QStringLiteral("%1 names more than one array of one kind of control").arg(c.name));
+            Broken(form.name, QStringLiteral("%1 is neither one control nor one array of one kind").arg(c.name));
         if (c.index >= 0) {
             if (it->indices.size() <= static_cast<std::size_t>(c.index))
                 it->indices.resize(c.index + 1);
@@ -75,10 +75,11 @@ int writeUiHeader(const QString& folder, const QString& name, const QString& pat
                       "struct " + form8 + " {\n";
     for (const Member& m : members) {
         const QByteArray type = QByteArray("Control<design::Kind::") + kKinds[static_cast<int>(m.kind)] + ">*";
+        const QByteArray member = m.name.toUtf8();
         if (m.array)
-            text += "    std::array<" + type + ", " + QByteArray::number(m.indices.size()) + "> " + m.name.toUtf8() + "{};\n";
+            text += "    std::array<" + type + ", " + QByteArray::number(m.indices.size()) + "> " + member + "{};\n";
         else
-            text += "    " + type + " " + m.name.toUtf8() + " = nullptr;\n";
+            text += "    " + type + " " + member + " = nullptr;\n";
     }
     text += "\nprotected:\n    // Sizes and colours `form`, creates the design's controls in it and\n"
             "    // returns the design it was built from.\n"

@@ -2,6 +2,7 @@
 
 #include "Placement.h"
 #include "Platform.h"
+#include "Title.h"
 
 namespace trevanta {
 
@@ -18,9 +19,9 @@ frmTitle::frmTitle(std::int16_t& titleWait)
 
 void frmTitle::Form_Load()
 {
-    lblTitle->SetCaption(QStringLiteral("トレヴァンタ！"));
-    setWindowTitle(QStringLiteral("トレヴァンタ！"));
-    lblVersion->SetCaption(QStringLiteral("Version ") + QStringLiteral("1.00"));
+    lblTitle->SetCaption(QString::fromUtf8(modProg::kTitleLine));
+    setWindowTitle(QString::fromUtf8(modProg::kTitleLine));
+    lblVersion->SetCaption(QString::fromUtf8(modProg::kVersionLine));
 }
 
 void frmTitle::ShowCentred()

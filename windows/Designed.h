@@ -32,6 +32,7 @@ public:
     // Sizes and colours `form` and creates its controls as children.
     Designed(QWidget* form, const char* name);
 
+    // For the generated SetupUi: one control, or an array by its indices.
     template <typename T>
     void Fill(T*& control, const char* name) const
     {

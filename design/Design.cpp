@@ -1,5 +1,7 @@
 #include "Design.h"
 
+#include "Title.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -196,7 +198,8 @@ Form LoadForm(const QString& folder, const QString& name)
     form.name = o.value(QStringLiteral("name")).toString();
     if (form.name != name)
         Broken(path, QStringLiteral("names the window \"%1\"").arg(form.name));
-    form.caption = o.value(QStringLiteral("caption")).toString();
+    form.caption = o.contains(QStringLiteral("caption")) ? o.value(QStringLiteral("caption")).toString()
+                                                         : QString::fromUtf8(modProg::kTitleLine);
     form.titled = o.value(QStringLiteral("titled")).toBool();
     int unused = 0;
     ParseRect(o.value(QStringLiteral("size")), form.width, form.height, unused, unused, path);

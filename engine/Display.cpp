@@ -3,6 +3,7 @@
 
 #include "DataFiles.h"
 #include "Telling.h"
+#include "Title.h"
 
 namespace modProg {
 
@@ -18,7 +19,7 @@ void Engine::SetupTable()
     table_.SetMarkCaption(0, {});
     table_.SetMarkCaption(1, {});
     table_.SetPhaseFrameVisible(false);
-    table_.SetMainCaption("トレヴァンタ！");
+    table_.SetMainCaption(kTitleLine);
     table_.SetPhaseCaption({});
 }
 

@@ -2,6 +2,7 @@
 
 #include "Page.h"
 #include "Timing.h"
+#include "Title.h"
 
 namespace web {
 
@@ -54,9 +55,9 @@ void WebGame::ShowTitleWindow()
     titleSerial_ = NextSerial();
     page::CreateForm(kTitle, titleSerial_);
     // Form_Load
-    page::SetCaption(kTitle, "lblTitle", -1, "トレヴァンタ！");
-    page::SetFormCaption(kTitle, "トレヴァンタ！");
-    page::SetCaption(kTitle, "lblVersion", -1, std::string("Version ") + "1.00");
+    page::SetCaption(kTitle, "lblTitle", -1, modProg::kTitleLine);
+    page::SetFormCaption(kTitle, modProg::kTitleLine);
+    page::SetCaption(kTitle, "lblVersion", -1, modProg::kVersionLine);
     page::ShowForm(kTitle, false);
 }
 

@@ -9,7 +9,7 @@
   const FORMS = globalThis.TrevantaDesign.forms;
   const tell = (what, detail) => parts.tell(what, detail);
 
-  const TITLE_LINE = 'トレヴァンタ！';
+  const TITLE_LINE = globalThis.TrevantaDesign.titleLine;
 
   const preloaded = new Map(); // window background pictures, by address
   const forms = new Map(); // name -> { name, serial, design, shown, modal, ready, scale, controls, win, client }

@@ -1,9 +1,6 @@
 #include "Designed.h"
 
-#include "Controls.h"
 #include "Looks.h"
-
-#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +18,7 @@ QWidget* Create(QWidget* form, const design::Control& c)
     QWidget* widget = nullptr;
     switch (c.kind) {
     case design::Kind::Label: {
-        auto* label = new VbLabel(form);
+        auto* label = new Control<design::Kind::Label>(form);
         if (c.back)
             label->SetBackColor(Bgr(*c.back));
         else
@@ -34,7 +31,7 @@ QWidget* Create(QWidget* form, const design::Control& c)
         break;
     }
     case design::Kind::Button: {
-        auto* button = new QPushButton(c.caption, form);
+        auto* button = new Control<design::Kind::Button>(c.caption, form);
         // Enter presses the button that has the focus, as Space does.
         button->setAutoDefault(true);
         button->setDefault(c.isDefault);
@@ -43,15 +40,15 @@ QWidget* Create(QWidget* form, const design::Control& c)
         break;
     }
     case design::Kind::List:
-        widget = new HandList(form);
+        widget = new Control<design::Kind::List>(form);
         break;
     case design::Kind::Picture:
-        widget = new VbPicture(form);
+        widget = new Control<design::Kind::Picture>(form);
         if (!c.tabStop)
             widget->setFocusPolicy(Qt::NoFocus);
         break;
     case design::Kind::Shape: {
-        auto* shape = new VbShape(form);
+        auto* shape = new Control<design::Kind::Shape>(form);
         shape->SetBorder(Bgr(c.borderColor), c.borderWidth);
         if (c.fill)
             shape->SetFill(Bgr(*c.fill));

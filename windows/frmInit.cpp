@@ -1,6 +1,5 @@
 #include "frmInit.h"
 
-#include "Designed.h"
 #include "Placement.h"
 #include "Platform.h"
 #include "Timing.h"
@@ -11,10 +10,9 @@ namespace trevanta {
 
 frmInit::frmInit()
 {
-    const Designed design(this, "frmInit");
-    Shape1 = design.Get<VbShape>("Shape1");
+    const design::Form design = SetupUi(this);
     // The picture travels inside the program; without it the splash is plain grey.
-    picture_ = ReadPicture(QStringLiteral(":/trevanta/") + design.Design().picture, devicePixelRatioF());
+    picture_ = ReadPicture(QStringLiteral(":/trevanta/") + design.picture, devicePixelRatioF());
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(ScaledMs(modProg::kSplashMs));

@@ -1,19 +1,18 @@
 // The splash shown once at start-up; it closes itself after three seconds.
 #pragma once
 
-#include "Controls.h"
 #include "ModalPanel.h"
+#include "ui_frmInit.h"
 
 #include <QPixmap>
 #include <QTimer>
 
 namespace trevanta {
 
-class frmInit : public ModalPanel {
+class frmInit : public ModalPanel, public ui::frmInit {
 public:
     frmInit();
 
-    VbShape* Shape1 = nullptr;
     QTimer* Timer1 = nullptr;
 
     const QPixmap& BackgroundPicture() const { return picture_; }

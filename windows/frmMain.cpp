@@ -1,29 +1,12 @@
 #include "frmMain.h"
 
-#include "Designed.h"
-#include "Platform.h"
 #include "Timing.h"
-
-#include <QCloseEvent>
 
 namespace trevanta {
 
 frmMain::frmMain()
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    const Designed design(this, "frmMain");
-    shpTeam = design.GetArray<VbShape, 4>("shpTeam");
-    lblName = design.GetArray<VbLabel, 4>("lblName");
-    picPlayer = design.GetArray<VbPicture, 4>("picPlayer");
-    lblPhase = design.Get<VbLabel>("lblPhase");
-    lblBafuda = design.GetArray<VbLabel, 4>("lblBafuda");
-    lblLabel = design.GetArray<VbLabel, 5>("lblLabel");
-    lblMark = design.GetArray<VbLabel, 2>("lblMark");
-    lblTeamData = design.GetArray<VbLabel, 2>("lblTeamData");
-    shpPhase = design.Get<VbShape>("shpPhase");
-    lstTefuda = design.Get<HandList>("lstTefuda");
-    cmdOutput = design.Get<QPushButton>("cmdOutput");
+    SetupUi(this);
 
     lstTefuda->onClick = [this] {
         if (lstTefuda_Click)
@@ -44,24 +27,8 @@ frmMain::frmMain()
 
 void frmMain::Unload()
 {
-    unloading_ = true;
     BGM_Check->stop();
-    close();
-}
-
-void frmMain::closeEvent(QCloseEvent* event)
-{
-    Form_QueryUnload(unloading_);
-    event->accept();
-}
-
-void frmMain::Form_QueryUnload(bool byProgram)
-{
-    if (byProgram)
-        return;
-    // The player or the system closes the table: the match is abandoned on
-    // the spot, whatever the game was waiting for.
-    EndProgram();
+    TitledWindow::Unload();
 }
 
 } // namespace trevanta

@@ -1,6 +1,5 @@
 #include "frmMsg.h"
 
-#include "Designed.h"
 #include "Platform.h"
 #include "Timing.h"
 
@@ -8,9 +7,7 @@ namespace trevanta {
 
 frmMsg::frmMsg()
 {
-    const Designed design(this, "frmMsg");
-    lblMsg = design.Get<VbLabel>("lblMsg");
-    Command1 = design.Get<QPushButton>("Command1");
+    SetupUi(this);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     guard_.setSingleShot(true);

@@ -1,20 +1,16 @@
 // The announcement window: a text panel and the button "確認".
 #pragma once
 
-#include "Controls.h"
 #include "ModalPanel.h"
+#include "ui_frmMsg.h"
 
-#include <QPushButton>
 #include <QTimer>
 
 namespace trevanta {
 
-class frmMsg : public ModalPanel {
+class frmMsg : public ModalPanel, public ui::frmMsg {
 public:
     frmMsg();
-
-    VbLabel* lblMsg = nullptr;
-    QPushButton* Command1 = nullptr;
 
     // 確認 takes presses only once the window has been up long enough to be
     // read, so that a double click or a held key does not confirm the next

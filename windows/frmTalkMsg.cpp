@@ -1,6 +1,5 @@
 #include "frmTalkMsg.h"
 
-#include "Designed.h"
 #include "Platform.h"
 #include "Timing.h"
 
@@ -8,9 +7,7 @@ namespace trevanta {
 
 frmTalkMsg::frmTalkMsg()
 {
-    const Designed design(this, "frmTalkMsg");
-    picPlayer = design.Get<VbPicture>("picPlayer");
-    lblMsg = design.Get<VbLabel>("lblMsg");
+    SetupUi(this);
 
     // The line stays counted from now, not from the showing.
     Timer1 = new QTimer(this);

@@ -1,19 +1,17 @@
 // A computer character's line, beside its picture. It closes itself.
 #pragma once
 
-#include "Controls.h"
 #include "ModalPanel.h"
+#include "ui_frmTalkMsg.h"
 
 #include <QTimer>
 
 namespace trevanta {
 
-class frmTalkMsg : public ModalPanel {
+class frmTalkMsg : public ModalPanel, public ui::frmTalkMsg {
 public:
     frmTalkMsg();
 
-    VbPicture* picPlayer = nullptr;
-    VbLabel* lblMsg = nullptr;
     QTimer* Timer1 = nullptr;
 
 private:

@@ -1,43 +1,27 @@
 // The title window shown before every match: start a match or leave.
 #pragma once
 
-#include "Controls.h"
-
-#include <QPushButton>
-#include <QWidget>
+#include "TitledWindow.h"
+#include "ui_frmTitle.h"
 
 #include <cstdint>
 
 namespace trevanta {
 
-class frmTitle : public QWidget {
+class frmTitle : public TitledWindow, public ui::frmTitle {
 public:
     // `titleWait` is the shared flag the start button clears.
     explicit frmTitle(std::int16_t& titleWait);
 
     // Places the window in the middle of the screen and shows it, not modal.
     void ShowCentred();
-    // The program's own close; it never ends the program.
-    void Unload();
-
-    VbLabel* lblTitle = nullptr;
-    VbLabel* lblVersion = nullptr;
-    QPushButton* cmdStart = nullptr;
-    QPushButton* cmdExit = nullptr;
-    VbLabel* Label1 = nullptr;
-    VbLabel* lblCopyright = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void Form_Load();
     void cmdStart_Click();
     void cmdExit_Click();
-    void Form_QueryUnload(bool byProgram);
 
     std::int16_t& titleWait_;
-    bool unloading_ = false;
 };
 
 } // namespace trevanta

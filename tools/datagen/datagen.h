@@ -44,5 +44,7 @@ QImage renderMaskableIcon(const QString& svgPath, int size);
 // The windows' design (design/*.json) for the page: design.js and a C++
 // header of the names.
 int writeWebDesign(const QString& folder, const QString& script, const QString& namesHeader);
+// One desktop window's controls as the members of a struct (ui_<window>.h).
+int writeUiHeader(const QString& folder, const QString& name, const QString& path);
 
 } // namespace datagen

@@ -9,6 +9,8 @@
 //   trevanta_datagen preview <folder>           enlarged PNGs to look at
 //   trevanta_datagen design <design folder> <design.js> <names.h>
 //                                               the windows' design for the page
+//   trevanta_datagen ui <design folder> <window> <ui_window.h>
+//                                               a desktop window's controls as members
 
 #include "DataFiles.h"
 #include "datagen.h"
@@ -147,7 +149,7 @@ int writePreviews(const QString& folder)
 int usage()
 {
     std::fputs("usage: trevanta_datagen data <folder> | splash <file.bmp> | icons <icon.svg> <folder>"
-               " | preview <folder> | design <folder> <design.js> <names.h>\n",
+               " | preview <folder> | design <folder> <design.js> <names.h> | ui <folder> <window> <ui_window.h>\n",
                stderr);
     return 2;
 }
@@ -172,6 +174,8 @@ int main(int argc, char** argv)
         return writeIcons(first, QString::fromLocal8Bit(argv[3]));
     if (mode == "design" && argc == 5)
         return writeWebDesign(first, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (mode == "ui" && argc == 5)
+        return writeUiHeader(first, QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (mode == "preview" && argc == 3)
         return writePreviews(first);
     return usage();

@@ -3,15 +3,18 @@
 // of the same settings, side by side, each in a fresh headless Chromium with
 // a phone's screen (390 x 844 CSS pixels at 3 device pixels to a pixel).
 // The figure is the proportional set size of the renderer processes (and
-// the page's workers in them), from /proc. Reported, never asserted.
+// the page's workers in them), from /proc, with its part in the browser's
+// own files and the private part beside it. Reported, never asserted.
 //
 // Then what the page's parts hold, as the page itself sees them: the
 // engine's WebAssembly memory, the rendered tune (its 16-bit samples and
 // the audio buffers handed to the audio system), the pictures' decoded
 // pixels, the page's JavaScript heap, and each worker still running (its
 // JavaScript heap and WebAssembly memory: the synthesizer and its
-// soundfont). What these leave of the difference is the browser's own
-// share of a page: documents, style and layout, fonts, compiled code.
+// soundfont); and the renderer's allocators as the browser accounts for
+// them, beside the looping page's. What the parts leave of the difference
+// is the browser's own share of a page: documents, style and layout, fonts,
+// compositor tiles, and the WebAssembly pages actually touched.
 //
 //   node tools/measure-web-memory.mjs [site folder] [seconds to settle] [older site folder]
 //

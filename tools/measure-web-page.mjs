@@ -1,7 +1,8 @@
 // Measures the page in headless Chromium on 127.0.0.1 (reported, never
 // asserted by the tests):
 //   - navigation to the splash window on screen, cold cache;
-//   - bytes transferred before the title window appears;
+//   - bytes transferred before the title window appears, as this plain
+//     server sends them and as the brotli copies would be;
 //   - renderer CPU while the game waits for the player's card and while a
 //     message waits to be confirmed, as a share of one core over 10 s
 //     (the main thread's task time, and the whole renderer process);
@@ -90,6 +91,15 @@ async function pageFigures() {
     await waitForForm(page, 'frmTitle');
     counting = false;
     console.log(`bytes before the title: ${bytes} (${(bytes / 1048576).toFixed(3)} MiB) in ${files.length} requests`);
+    // A host that sends the precompressed copies (tools/serve-site.py) sends
+    // the brotli copy of a file that has one; the headers are left out.
+    const compressed = files.reduce((sum, url) => {
+      let file = path.join(site, decodeURIComponent(new URL(url).pathname));
+      if (file.endsWith('/')) file = path.join(file, 'index.html');
+      return sum + fs.statSync(fs.existsSync(`${file}.br`) ? `${file}.br` : file).size;
+    }, 0);
+    console.log(`bytes before the title, sent as brotli where a copy is: ${compressed} `
+      + `(${(compressed / 1048576).toFixed(3)} MiB), headers left out`);
 
     await idleShare(browser, page, 'the title waits (no sound started yet)');
     await page.keyboard.press('Enter');

@@ -54,6 +54,9 @@ test('installable, and only the program runs', { skip, timeout: 180000 }, async 
   const browser = await launch();
   t.after(async () => { await browser.close(); await server.close(); });
   const page = await browser.newPage();
+  // The page's own workers: the browser's list of targets leaves them out.
+  const workersStarted = [];
+  page.on('workercreated', (worker) => workersStarted.push(new URL(worker.url()).pathname));
   await page.evaluateOnNewDocument(recordViolations);
   await page.evaluateOnNewDocument(() => { window.TREVANTA_TEST = { timeDivisor: 200, audioLog: [] }; });
   const errors = [];
@@ -90,10 +93,11 @@ test('installable, and only the program runs', { skip, timeout: 180000 }, async 
   });
 
   await t.test('the synthesizer\'s worker ends once the tune is rendered', async () => {
-    const workers = () => browser.targets().filter((target) => target.type() === 'worker');
+    assert.deepEqual(workersStarted, ['/media/tune-render.worker.js']);
+    const running = () => page.workers().map((worker) => worker.url());
     // The tune is rendered in well under a minute even on a loaded machine.
-    for (let tries = 0; workers().length > 0 && tries < 600; ++tries) await sleep(100);
-    assert.deepEqual(workers().map((target) => target.url()), []);
+    for (let tries = 0; running().length > 0 && tries < 600; ++tries) await sleep(100);
+    assert.deepEqual(running(), []);
   });
 
   await t.test('a script written into the page does not run', async () => {

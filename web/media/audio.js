@@ -199,7 +199,8 @@
   // chunks are played as they arrive, so the tune starts about as soon as the
   // live synthesizer did; later starts play the finished rendering.
   //
-  // The rendering is kept as 16-bit samples, as a CD holds them, and only
+  // The rendering is kept as 16-bit samples, as a CD holds them (the worker
+  // sends them so), and only
   // the chunks about to sound become the audio system's 32-bit buffers: a
   // tune of a minute and a half would otherwise hold over 20 MB of a phone's
   // memory for the whole match.
@@ -242,7 +243,7 @@
     const r = rendering;
     if (!r || r.id !== id || closed) return; // a tune loaded since, or shut down
     if (chunk) {
-      r.chunks.push(chunk.map(toSamples));
+      r.chunks.push(chunk);
       if (playing && playing.rendering === r) pump(playing);
       else if (wanted) startTune();
     } else {
@@ -261,14 +262,6 @@
     const x = new Uint8Array(a);
     const y = new Uint8Array(b);
     return x.every((v, i) => v === y[i]);
-  }
-
-  function toSamples(floats) {
-    const samples = new Int16Array(floats.length);
-    for (let i = 0; i < floats.length; ++i) {
-      samples[i] = Math.max(-32768, Math.min(32767, Math.round(floats[i] * 32768)));
-    }
-    return samples;
   }
 
   function toBuffer([left, right]) {

@@ -4,7 +4,10 @@
 //   { id, tune }                                    for each tune to render,
 // and gets back, for each tune,
 //   { id, chunk: [left, right] }  the samples, CHUNK_FRAMES at a time, as
-//                                 they are made (the last chunk may be shorter)
+//                                 they are made (the last chunk may be
+//                                 shorter), as 16-bit integers: the page keeps
+//                                 them so, and would otherwise take in twice
+//                                 the bytes only to throw half away
 //   { id, endFrame }              where the tune's last event has played out;
 //                                 the chunks carry TAIL_SECONDS more, for the
 //                                 notes still ringing
@@ -43,6 +46,14 @@ async function fetchFont(url) {
   }
 }
 
+function toSamples(floats, length) {
+  const samples = new Int16Array(length);
+  for (let i = 0; i < length; ++i) {
+    samples[i] = Math.max(-32768, Math.min(32767, Math.round(floats[i] * 32768)));
+  }
+  return samples;
+}
+
 async function render(id, tune) {
   const bytes = await font;
   if (!bytes) throw new Error('no SoundFont');
@@ -59,9 +70,9 @@ async function render(id, tune) {
     let endFrame = null;
     let frames = 0;
     let last = false;
+    const left = new Float32Array(CHUNK_FRAMES);
+    const right = new Float32Array(CHUNK_FRAMES);
     while (!last) {
-      const left = new Float32Array(CHUNK_FRAMES);
-      const right = new Float32Array(CHUNK_FRAMES);
       let filled = 0;
       while (filled < CHUNK_FRAMES) {
         synth.render([left.subarray(filled, filled + BLOCK), right.subarray(filled, filled + BLOCK)]);
@@ -75,7 +86,7 @@ async function render(id, tune) {
           break;
         }
       }
-      const chunk = [left.slice(0, filled), right.slice(0, filled)];
+      const chunk = [toSamples(left, filled), toSamples(right, filled)];
       self.postMessage({ id, chunk }, chunk.map((c) => c.buffer));
     }
     self.postMessage({ id, endFrame });

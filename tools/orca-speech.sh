@@ -8,6 +8,9 @@
 # --no-install-recommends) is not among the game's dependencies.
 #
 #   sh tools/hermetic-run.sh sh tools/orca-speech.sh build/release/bin/trevanta [TRICKS]
+# Keys come at a person's pace (Orca speaks a focus only while it is still
+# there). With TREVANTA_ORCA_DEBUG=FILE, Orca's whole debug output is kept in
+# FILE, and what the AT-SPI listener heard in FILE.heard.
 set -u
 
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -48,9 +51,16 @@ for _ in $(seq 400); do
 done
 sleep 1
 
-/usr/bin/python3 "$root/tests/windows/speech-atspi.py" --game "$game" --tricks "$tricks" --log "$work/heard.txt" >&2
+/usr/bin/python3 "$root/tests/windows/speech-atspi.py" --game "$game" --tricks "$tricks" --log "$work/heard.txt" \
+    --pace 1.5 --linger 4 >&2
 status=$?
 sleep 2
 [ -n "${TREVANTA_ORCA_DEBUG:-}" ] && cp "$work/orca.txt" "$TREVANTA_ORCA_DEBUG" && cp "$work/heard.txt" "$TREVANTA_ORCA_DEBUG.heard"
-grep -a "SPEECH OUTPUT:" "$work/orca.txt" | sed 's/^.*SPEECH OUTPUT: //; s/ voice=[a-z]*//'
+# One utterance a line (a message's line breaks shown as " / ").
+/usr/bin/python3 - "$work/orca.txt" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding='utf-8', errors='replace').read()
+for said in re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{", text, re.S):
+    print(said.replace('\n', ' / '))
+PY
 exit $status

@@ -23,9 +23,10 @@ public:
     }
 };
 
-// Keyed on the class name: an interface is made (and kept) the first time
-// anything asks for one, which can be while the widget is still being built,
-// before any name or property of ours is on it.
+// Keyed on the class name, which a notice has from the first line of its
+// constructor on: Qt makes an object's interface (and keeps it) the first
+// time anything asks for one, which can be before a name or a property set
+// in the constructor is on it.
 QAccessibleInterface* NoticeFactory(const QString& className, QObject* object)
 {
     if (className == QLatin1String(Notice::staticMetaObject.className())) {

@@ -10,6 +10,7 @@
 #include "frmMsg.h"
 #include "frmTalkMsg.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 
@@ -277,8 +278,15 @@ void TableView::UpdatePlayHelp()
         QListWidgetItem* item = list->item(row);
         const QString reading =
             row == refused ? Q(modProg::RefusedCardReading(item->text().toStdString())) : QString();
-        if (item->data(Qt::AccessibleTextRole).toString() != reading)
-            item->setData(Qt::AccessibleTextRole, reading.isEmpty() ? QVariant() : QVariant(reading));
+        if (item->data(Qt::AccessibleTextRole).toString() == reading)
+            continue;
+        item->setData(Qt::AccessibleTextRole, reading.isEmpty() ? QVariant() : QVariant(reading));
+        // Qt tells no change of an item's name by itself, and a reader keeps
+        // the names it has read: the card first read plain, then refused,
+        // would still read plain.
+        QAccessibleEvent renamed(list, QAccessible::NameChanged);
+        renamed.setChild(row);
+        QAccessible::updateAccessibility(&renamed);
     }
 }
 

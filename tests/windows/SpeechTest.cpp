@@ -68,6 +68,8 @@ public:
     std::vector<std::string> all;
     std::vector<std::string> saidLate;
     int noticesNotNotifications = 0;
+    // Name changes told of children: (object, child index).
+    std::vector<std::pair<QObject*, int>> renamed;
 
     std::vector<std::string> Take() { return std::exchange(said, {}); }
 
@@ -88,6 +90,8 @@ private:
 
     void Note(QAccessibleEvent* event)
     {
+        if (event->type() == QAccessible::NameChanged && event->child() >= 0)
+            renamed.emplace_back(event->object(), event->child());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         if (event->type() == QAccessible::Announcement) {
             said.push_back(static_cast<QAccessibleAnnouncementEvent*>(event)->message().toStdString());
@@ -310,12 +314,22 @@ TEST_F(Speech, TheHandReadsARefusedCardAndThePlayButtonSaysWhyItIsOff)
         bool playable;
         std::string why;
     } const rows[] = {{0, true, ""}, {1, false, refused}, {2, true, ""}};
+    ReaderSpy reader;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.row);
+        reader.renamed.clear();
         QTest::keyClick(List(), Qt::Key_Down);
         ASSERT_EQ(List()->SelectedIndex(), row.row);
         EXPECT_EQ(play->isEnabled(), row.playable);
         EXPECT_EQ(Description(play), row.why);
+        // A reader that has read the card before hears it is refused: the
+        // change of its name is told (and told again when it reads plain).
+        const bool renamedNow = std::count(reader.renamed.begin(), reader.renamed.end(),
+                                           std::pair<QObject*, int>(List(), row.row)) > 0;
+        const bool renamedBefore = row.row > 0 && std::count(reader.renamed.begin(), reader.renamed.end(),
+                                                             std::pair<QObject*, int>(List(), row.row - 1)) > 0;
+        EXPECT_EQ(renamedNow, !row.playable);
+        EXPECT_EQ(renamedBefore, row.row > 0 && !rows[row.row - 1].playable);
         for (int other = 0; other < List()->count(); ++other) {
             const std::string card = List()->item(other)->text().toStdString();
             const std::string reading =

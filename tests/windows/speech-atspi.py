@@ -16,6 +16,11 @@ why it is off.
 Every wait is for a state; --timeout is only a safety net.
 
   speech-atspi.py --game PATH [--tricks N] [--timeout S] [--log FILE]
+                  [--pace S] [--linger S]
+
+--pace waits that long before each key of a play, as a person would (a
+screen reader speaks a focus only while it is still there); --linger keeps
+the game running that long after the last trick, for a reader that lags.
 
 Run it on an X display, beside an AT-SPI bus (at-spi-bus-launcher), with a
 window manager. Exit status 0 when all was heard, 1 when not.
@@ -155,7 +160,8 @@ class Round:
         elif WINNER.match(text):
             self.winners += 1
             if self.winners >= self.args.tricks:
-                self.finish(None)
+                self.step = 'done'
+                GLib.timeout_add(int(self.args.linger * 1000), lambda: self.finish(None))
         elif self.step == 'played' and text.endswith(' ' + self.card):
             self.player = text[:-len(self.card) - 1]
             self.mine.append(self.card)
@@ -200,8 +206,10 @@ class Round:
             return True
         # 確認 takes no press in the message's first 300 ms: pressed until the message goes.
         if self.message_up():
-            if now - self.message_since > 0.35 and now - self.last_key > 0.4:
+            if now - self.message_since > max(0.35, self.args.pace) and now - self.last_key > 0.4:
                 self.key('Return')
+            return True
+        if self.step == 'done' or (self.step in ('select', 'item', 'button') and now - self.last_key < self.args.pace):
             return True
         self.play(now)
         return True
@@ -219,6 +227,9 @@ class Round:
             if self.turn_said > self.turn_played and self.in_hand():
                 self.turn_played = self.turn_said
                 self.step = 'select'
+                if self.args.pace:
+                    self.last_key = now
+                    return
         if self.step == 'select':
             self.item_serial = self.focus_serial
             self.key('Down')
@@ -233,6 +244,7 @@ class Round:
             if button is None:
                 self.finish('no play button beside 手札')
                 return
+            button.clearCache()  # its state now, whatever the library kept
             if button.getState().contains(pyatspi.STATE_SENSITIVE):
                 self.card = self.focus[1]
                 self.item_serial = self.focus_serial
@@ -253,12 +265,17 @@ class Round:
 
     def finish(self, failure):
         if self.result is not None:
-            return
+            return False
         self.result = failure or ''
         pyatspi.Registry.stop()
+        return False
 
     def run(self):
-        for kind in ('object:state-changed:showing', 'object:state-changed:focused', 'window:activate'):
+        # Listening to changes of names too, as Orca does: the library
+        # updates the names it keeps (a card the rule refuses reads otherwise)
+        # from them.
+        for kind in ('object:state-changed:showing', 'object:state-changed:focused', 'window:activate',
+                     'object:property-change:accessible-name'):
             pyatspi.Registry.registerEventListener(self.on_event, kind)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', SDL_AUDIODRIVER='dummy')
         self.game = subprocess.Popen([self.args.game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -370,6 +387,8 @@ def main():
     parser.add_argument('--tricks', type=int, default=3)
     parser.add_argument('--timeout', type=float, default=170)
     parser.add_argument('--log')
+    parser.add_argument('--pace', type=float, default=0)
+    parser.add_argument('--linger', type=float, default=0)
     args = parser.parse_args()
     heard = Round(args)
     problems = heard.run()

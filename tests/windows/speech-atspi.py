@@ -146,11 +146,11 @@ class Round:
                 self.note('focus', role, self.focus[1], self.focus[2])
         elif kind.startswith('window:activate'):
             role = role_of(source)
-            self.active = (role, name_of(source), source)
-            self.message_since = time.monotonic()
             # A dialog's text is its label's; a message has a button.
             label = find(source, lambda a: role_of(a) == pyatspi.ROLE_LABEL)
             button = find(source, lambda a: role_of(a) == pyatspi.ROLE_PUSH_BUTTON)
+            self.active = (role, name_of(source), source, button is not None)
+            self.message_since = time.monotonic()
             self.note('window', role, self.active[1], name_of(label), button is not None)
 
     def heard(self, text):
@@ -180,9 +180,9 @@ class Round:
         return (role == pyatspi.ROLE_LIST and name == HAND) or (role == pyatspi.ROLE_LIST_ITEM and parent == HAND)
 
     def message_up(self):
-        if self.active is None or self.active[0] != pyatspi.ROLE_DIALOG:
+        if self.active is None or self.active[0] != pyatspi.ROLE_DIALOG or not self.active[3]:
             return False
-        return showing(self.active[2]) and find(self.active[2], lambda a: role_of(a) == pyatspi.ROLE_PUSH_BUTTON)
+        return showing(self.active[2])
 
     def play_button(self):
         hand = self.focus[3] if self.focus[0] == pyatspi.ROLE_LIST else self.focus[3].parent
@@ -216,8 +216,8 @@ class Round:
 
     def play(self, now):
         said, when = self.last_said
-        if self.step is None and TURN.match(said) and now - when > 8 and not self.in_hand():
-            # A computer plays within a second or two of its turn; the game
+        if self.step is None and TURN.match(said) and now - when > 15 and not self.in_hand():
+            # A computer's line comes within a second or two of its turn; the game
             # waits for the player, whose focus should be in 手札.
             self.finish('nothing since "%s", and the focus is not in 手札 but on %s' %
                         (said, self.focus[1] if self.focus else 'nothing'))

@@ -6,12 +6,12 @@ set -eu
 
 PACKAGES="
 cmake ninja-build g++ pkg-config git
-qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-svg-dev libxcb1-dev
+qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libqt6svg6 qt6-svg-dev libxcb1-dev
 libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
 fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 xvfb xauth xdotool openbox x11-xserver-utils x11-utils time imagemagick
-dbus-daemon iproute2
+dbus-daemon iproute2 at-spi2-core python3-pyatspi
 desktop-file-utils appstream dpkg-dev
 lintian weston qt6-wayland
 emscripten

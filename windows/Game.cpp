@@ -12,6 +12,7 @@ Game::Game(std::uint64_t seed)
       program_(state_, engine_, table_, events_, *this)
 {
     table_.SetEngine(&engine_);
+    engine_.AddListener(&table_);
 }
 
 Game::~Game() = default;

@@ -1,12 +1,18 @@
 #include "TableView.h"
 
+#include "Announcer.h"
 #include "Engine.h"
 #include "GameState.h"
 #include "Looks.h"
 #include "M_Function.h"
 #include "Placement.h"
+#include "Telling.h"
 #include "frmMsg.h"
 #include "frmTalkMsg.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
 
 namespace trevanta {
 
@@ -23,6 +29,7 @@ TableView::TableView(const modProg::GameState& state) : state_(state) {}
 
 TableView::~TableView()
 {
+    announcer_.reset();
     if (main_)
         main_->Unload();
 }
@@ -31,6 +38,13 @@ frmMain& TableView::Form()
 {
     if (!main_) {
         main_ = std::make_unique<frmMain>();
+        announcer_ = std::make_unique<Announcer>(main_.get());
+        playersTurn_ = false;
+        // The table's values read with their meaning.
+        for (int seat = 0; seat < modProg::kSeats; ++seat)
+            main_->shpTeam[seat]->setAccessibleName(Q(modProg::TeamReading(state_, state_.TeamOf[seat])));
+        for (int index = 0; index < 2; ++index)
+            ReadMark(index);
         main_->lstTefuda_Click = [this] {
             if (engine_)
                 engine_->lstTefuda_Click();
@@ -60,12 +74,15 @@ void TableView::ShowMain()
     CentreOnScreen(&form);
     form.show();
     form.activateWindow();
+    // What was told while the table was hidden (the match's 0 - 0).
+    announcer_->Flush();
 }
 
 void TableView::UnloadMain()
 {
     if (!main_)
         return;
+    announcer_.reset();
     main_->Unload();
     main_.reset();
 }
@@ -80,6 +97,7 @@ void TableView::SetNameCaption(int seat, const std::string& text)
     frmMain& form = Form();
     form.lblName[seat]->SetCaption(Q(text));
     form.picPlayer[seat]->setAccessibleName(Q(text));
+    form.lblBafuda[seat]->setAccessibleName(Q(modProg::BafudaReadingPrefix(state_, seat)) + form.lblBafuda[seat]->text());
 }
 
 void TableView::LoadPlayerPicture(int seat, const std::string& path)
@@ -104,7 +122,9 @@ void TableView::SetPhaseFrameVisible(bool visible)
 
 void TableView::SetBafudaCaption(int seat, const std::string& text)
 {
-    Form().lblBafuda[seat]->SetCaption(Q(text));
+    VbLabel* label = Form().lblBafuda[seat];
+    label->SetCaption(Q(text));
+    label->setAccessibleName(Q(modProg::BafudaReadingPrefix(state_, seat) + text));
 }
 
 void TableView::SetBafudaVisible(int seat, bool visible)
@@ -120,6 +140,15 @@ void TableView::SetBafudaBackColor(int seat, std::uint32_t bgr)
 void TableView::SetMarkCaption(int index, const std::string& text)
 {
     Form().lblMark[index]->SetCaption(Q(text));
+    ReadMark(index);
+}
+
+void TableView::ReadMark(int index)
+{
+    // 台札 and 切り札 read with their values, "なし" when there is none.
+    VbLabel* label = main_->lblMark[index];
+    const QString value = label->text().isEmpty() ? Q(modProg::kEmptyReading) : label->text();
+    label->setAccessibleName(Q(index == 0 ? modProg::kLeadReadingPrefix : modProg::kTrumpReadingPrefix) + value);
 }
 
 void TableView::SetTeamDataCaption(int index, const std::string& text)
@@ -130,10 +159,12 @@ void TableView::SetTeamDataCaption(int index, const std::string& text)
 void TableView::ClearTefuda()
 {
     Form().lstTefuda->ClearItems();
+    UpdatePlayHelp();
 }
 
 void TableView::AddTefudaItem(const std::string& text)
 {
+    // The item reads as its card.
     Form().lstTefuda->AddItem(Q(text));
 }
 
@@ -145,6 +176,7 @@ void TableView::SetTefudaEnabled(bool enabled)
 void TableView::SetTefudaSelectedIndex(int index)
 {
     Form().lstTefuda->SetSelectedIndex(index);
+    UpdatePlayHelp();
 }
 
 int TableView::TefudaSelectedIndex() const
@@ -155,6 +187,7 @@ int TableView::TefudaSelectedIndex() const
 void TableView::SetOutputEnabled(bool enabled)
 {
     Form().cmdOutput->setEnabled(enabled);
+    UpdatePlayHelp();
 }
 
 bool TableView::OutputEnabled() const
@@ -173,27 +206,109 @@ void TableView::SetBgmCheckEnabled(bool enabled)
 
 void TableView::ShowMessageWindow(const std::string& text)
 {
-    frmMsg window;
-    window.lblMsg->SetCaption(Q(text));
-    window.KeepOver(main_.get());
-    CentreOverActive(&window, main_.get());
-    if (onModalShown)
-        onModalShown(&window);
-    window.ShowModal();
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    {
+        frmMsg window;
+        window.lblMsg->SetCaption(Q(text));
+        // A dialog that reads as its text.
+        window.setAccessibleName(Q(text));
+        window.KeepOver(main_.get());
+        CentreOverActive(&window, main_.get());
+        if (onModalShown)
+            onModalShown(&window);
+        window.ShowModal();
+    }
+    GiveFocusBack(before);
 }
 
 void TableView::ShowTalkWindow(int /*seat*/, const std::string& speaker, const std::string& picturePath,
                                const std::string& text)
 {
-    frmTalkMsg window;
-    window.picPlayer->LoadPicture(Q(picturePath));
-    window.picPlayer->setAccessibleName(Q(speaker));
-    window.lblMsg->SetCaption(Q(text));
-    window.KeepOver(main_.get());
-    CentreOverActive(&window, main_.get());
-    if (onModalShown)
-        onModalShown(&window);
-    window.ShowModal();
+    const QPointer<QWidget> before = QApplication::focusWidget();
+    {
+        frmTalkMsg window;
+        window.picPlayer->LoadPicture(Q(picturePath));
+        window.picPlayer->setAccessibleName(Q(speaker));
+        window.lblMsg->SetCaption(Q(text));
+        // A dialog that reads "speaker: line".
+        window.setAccessibleName(Q(speaker + ": " + text));
+        window.KeepOver(main_.get());
+        CentreOverActive(&window, main_.get());
+        if (onModalShown)
+            onModalShown(&window);
+        window.ShowModal();
+    }
+    GiveFocusBack(before);
+}
+
+// ---------------------------------------------------------------- a player who listens
+
+void TableView::OnGameEvent(const modProg::GameEvent& event)
+{
+    using Kind = modProg::GameEventKind;
+    const bool mine = event.seat == modProg::kHumanSeat;
+    if (event.kind == Kind::TurnBegan)
+        playersTurn_ = mine;
+    else if (event.kind == Kind::CardPlayed && mine)
+        playersTurn_ = false;
+    if (announcer_) {
+        for (const std::string& line : modProg::Announcements(state_, event))
+            announcer_->Say(Q(line));
+    }
+    if (event.kind == Kind::TurnBegan || event.kind == Kind::CardPlayed)
+        UpdatePlayHelp();
+    if (event.kind == Kind::TurnBegan && mine)
+        FocusHand();
+}
+
+void TableView::UpdatePlayHelp()
+{
+    if (!main_)
+        return;
+    HandList* list = main_->lstTefuda;
+    QPushButton* play = main_->cmdOutput;
+    const bool enabled = play->isEnabled();
+    const int selected = list->SelectedIndex();
+    const bool chosen = selected >= 0;
+    const QString why = enabled ? QString() : Q(modProg::WhyPlayIsOff(state_, playersTurn_, chosen));
+    if (play->accessibleDescription() != why)
+        play->setAccessibleDescription(why);
+    const int refused = !enabled && playersTurn_ && chosen ? selected : -1;
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        const QString reading =
+            row == refused ? Q(modProg::RefusedCardReading(item->text().toStdString())) : QString();
+        if (item->data(Qt::AccessibleTextRole).toString() == reading)
+            continue;
+        item->setData(Qt::AccessibleTextRole, reading.isEmpty() ? QVariant() : QVariant(reading));
+        // Qt tells no change of an item's name by itself, and a reader keeps
+        // the names it has read: the card first read plain, then refused,
+        // would still read plain.
+        QAccessibleEvent renamed(list, QAccessible::NameChanged);
+        renamed.setChild(row);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+void TableView::FocusHand()
+{
+    if (!main_ || !main_->isVisible() || QApplication::activeModalWidget() != nullptr)
+        return;
+    // In a table that is not the active window (遊び方 is, say) this only
+    // marks where the focus goes when the player comes back to it.
+    main_->lstTefuda->setFocus(Qt::OtherFocusReason);
+}
+
+void TableView::GiveFocusBack(QWidget* before)
+{
+    if (!main_ || !main_->isVisible())
+        return;
+    if (playersTurn_ || before == nullptr) {
+        FocusHand();
+        return;
+    }
+    if (before->isVisible() && before->isEnabled() && QApplication::activeModalWidget() == nullptr)
+        before->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace trevanta

@@ -1,7 +1,13 @@
 // The engine's view of the windows: every control update it makes on the
 // table window, and the two modal windows, carried out on the real windows.
+// It also listens to the game for a player who listens instead of looking
+// (the same words as the web edition, from Telling.h): each announcement is
+// spoken wherever the focus is, the focus goes to the hand when the
+// player's turn begins, the hand and the play button say what the play rule
+// allows, and a modal window reads as a dialog with its text.
 #pragma once
 
+#include "Events.h"
 #include "Ports.h"
 #include "frmMain.h"
 
@@ -15,7 +21,9 @@ struct GameState;
 
 namespace trevanta {
 
-class TableView final : public modProg::TableWindow {
+class Announcer;
+
+class TableView final : public modProg::TableWindow, public modProg::GameListener {
 public:
     explicit TableView(const modProg::GameState& state);
     ~TableView() override;
@@ -58,6 +66,8 @@ public:
     void ShowTalkWindow(int seat, const std::string& speaker, const std::string& picturePath,
                         const std::string& text) override;
 
+    void OnGameEvent(const modProg::GameEvent& event) override;
+
     // Called with each modal window right before it is shown (tests watch them).
     std::function<void(QWidget*)> onModalShown;
 
@@ -66,9 +76,22 @@ private:
     // invisible, as a form does when its controls are touched.
     frmMain& Form();
 
+    // lblMark(index) reads as 台札 or 切り札 with its value.
+    void ReadMark(int index);
+    // The play button's description says why it is off, and a chosen card
+    // the rule refuses reads so in the hand.
+    void UpdatePlayHelp();
+    // To the hand, on the table in use; a modal window keeps the focus.
+    void FocusHand();
+    // After a modal window: the hand during the player's turn, else the
+    // widget that had the focus before (or the hand, when none had).
+    void GiveFocusBack(QWidget* before);
+
     const modProg::GameState& state_;
     modProg::Engine* engine_ = nullptr;
     std::unique_ptr<frmMain> main_;
+    std::unique_ptr<Announcer> announcer_; // speaks through main_, goes with it
+    bool playersTurn_ = false;
 };
 
 } // namespace trevanta

@@ -1,0 +1,66 @@
+#!/bin/sh
+# What Orca itself says while the real game plays: on a virtual X screen
+# with a window manager, an AT-SPI bus and Orca running headless (no
+# synthesizer needed: Orca's debug file has each utterance as a
+# "SPEECH OUTPUT:" line), the game is played by keys for TRICKS tricks
+# (tests/windows/speech-atspi.py drives it), and Orca's utterances are
+# printed in order. A measurement, not a test: Orca (Debian: orca, with
+# --no-install-recommends) is not among the game's dependencies.
+#
+#   sh tools/hermetic-run.sh sh tools/orca-speech.sh build/release/bin/trevanta [TRICKS]
+# Keys come at a person's pace (Orca speaks a focus only while it is still
+# there). With TREVANTA_ORCA_DEBUG=FILE, Orca's whole debug output is kept in
+# FILE, and what the AT-SPI listener heard in FILE.heard.
+set -u
+
+game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+tricks=${2:-1}
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/tools/x11-session.sh"
+require_x_tools Xvfb openbox xdotool xset dbus-send orca gsettings
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "run this under dbus-run-session (tools/hermetic-run.sh)"; exit 1; }
+
+work=$(mktemp -d)
+cleanup() {
+    for pid in $x_pids; do kill "$pid" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_x_session
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+x_pids="$! $x_pids"
+for _ in $(seq 200); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    sleep 0.05
+done
+
+# A fresh home: Orca's settings are its defaults.
+HOME=$work/home
+XDG_CONFIG_HOME=$HOME/.config
+XDG_DATA_HOME=$HOME/.local/share
+export HOME XDG_CONFIG_HOME XDG_DATA_HOME
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
+orca --debug-file="$work/orca.txt" >/dev/null 2>&1 &
+x_pids="$! $x_pids"
+# Orca is ready once it has said its welcome.
+for _ in $(seq 400); do
+    grep -q "SPEECH OUTPUT" "$work/orca.txt" 2>/dev/null && break
+    sleep 0.05
+done
+sleep 1
+
+/usr/bin/python3 "$root/tests/windows/speech-atspi.py" --game "$game" --tricks "$tricks" --log "$work/heard.txt" \
+    --pace 1.5 --linger 4 >&2
+status=$?
+sleep 2
+[ -n "${TREVANTA_ORCA_DEBUG:-}" ] && cp "$work/orca.txt" "$TREVANTA_ORCA_DEBUG" && cp "$work/heard.txt" "$TREVANTA_ORCA_DEBUG.heard"
+# One utterance a line (a message's line breaks shown as " / ").
+/usr/bin/python3 - "$work/orca.txt" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding='utf-8', errors='replace').read()
+for said in re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{", text, re.S):
+    print(said.replace('\n', ' / '))
+PY
+exit $status

@@ -212,11 +212,7 @@ void TableView::ShowMessageWindow(const std::string& text)
         window.lblMsg->SetCaption(Q(text));
         // A dialog that reads as its text.
         window.setAccessibleName(Q(text));
-        window.KeepOver(main_.get());
-        CentreOverActive(&window, main_.get());
-        if (onModalShown)
-            onModalShown(&window);
-        window.ShowModal();
+        ShowOverTable(window);
     }
     GiveFocusBack(before);
 }
@@ -232,13 +228,18 @@ void TableView::ShowTalkWindow(int /*seat*/, const std::string& speaker, const s
         window.lblMsg->SetCaption(Q(text));
         // A dialog that reads "speaker: line".
         window.setAccessibleName(Q(speaker + ": " + text));
-        window.KeepOver(main_.get());
-        CentreOverActive(&window, main_.get());
-        if (onModalShown)
-            onModalShown(&window);
-        window.ShowModal();
+        ShowOverTable(window);
     }
     GiveFocusBack(before);
+}
+
+void TableView::ShowOverTable(ModalPanel& window)
+{
+    window.KeepOver(main_.get());
+    CentreOverActive(&window, main_.get());
+    if (onModalShown)
+        onModalShown(&window);
+    window.ShowModal();
 }
 
 // ---------------------------------------------------------------- a player who listens

@@ -22,6 +22,7 @@ struct GameState;
 namespace trevanta {
 
 class Announcer;
+class ModalPanel;
 
 class TableView final : public modProg::TableWindow, public modProg::GameListener {
 public:
@@ -86,6 +87,8 @@ private:
     // After a modal window: the hand during the player's turn, else the
     // widget that had the focus before (or the hand, when none had).
     void GiveFocusBack(QWidget* before);
+    // Shows a modal window over the table and returns once it has closed.
+    void ShowOverTable(ModalPanel& window);
 
     const modProg::GameState& state_;
     modProg::Engine* engine_ = nullptr;

@@ -258,7 +258,10 @@ void TableView::OnGameEvent(const modProg::GameEvent& event)
     }
     if (event.kind == Kind::TurnBegan || event.kind == Kind::CardPlayed)
         UpdatePlayHelp();
-    if (event.kind == Kind::TurnBegan && mine)
+    // The player's card played turns the play button off, and Qt hands its
+    // focus on to the next control, a portrait: the hand is where a player
+    // who listens left off.
+    if ((event.kind == Kind::TurnBegan || event.kind == Kind::CardPlayed) && mine)
         FocusHand();
 }
 

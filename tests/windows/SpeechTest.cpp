@@ -294,6 +294,19 @@ TEST_F(Speech, TheFocusGoesToTheHandAtThePlayersTurnWhereverItWas)
     }
 }
 
+TEST_F(Speech, ThePlayersCardPlayedLeavesTheFocusInTheHand)
+{
+    // Pressing the play button turns it off, and Qt hands its focus on to a portrait.
+    for (int seat = 0; seat < modProg::kSeats; ++seat) {
+        SCOPED_TRACE(seat);
+        Form()->picPlayer[1]->setFocus();
+        modProg::GameEvent played = Event(modProg::GameEventKind::CardPlayed, seat);
+        played.card = 101;
+        game.Table().OnGameEvent(played);
+        EXPECT_EQ(QApplication::focusWidget() == List(), seat == modProg::kHumanSeat);
+    }
+}
+
 TEST_F(Speech, TheHandReadsARefusedCardAndThePlayButtonSaysWhyItIsOff)
 {
     const auto& g = game.State();

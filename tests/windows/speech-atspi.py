@@ -103,6 +103,8 @@ class Round:
         self.last_key = 0.0
         self.message_since = 0.0
         self.turn_said = 0      # turn notifications so far
+        self.turn_seat = None   # whose turn was said last
+        self.turn_focus = 0     # the focus serial when it was said
         self.turn_played = 0    # turn notifications answered by a play
         self.step = None        # the player's play in progress
         self.item_serial = 0
@@ -155,8 +157,11 @@ class Round:
 
     def heard(self, text):
         self.last_said = (text, time.monotonic())
-        if TURN.match(text):
+        m = TURN.match(text)
+        if m:
             self.turn_said += 1
+            self.turn_seat = m.group(1)
+            self.turn_focus = self.focus_serial
         elif WINNER.match(text):
             self.winners += 1
             if self.winners >= self.args.tricks:
@@ -224,7 +229,14 @@ class Round:
             return
         if self.step is None:
             # The player's turn: a turn said that no play has answered, and the focus in 手札.
-            if self.turn_said > self.turn_played and self.in_hand():
+            # The focus stays in 手札 through the computers' turns once the player
+            # has played, so the turn is known by the seat's name, learnt from the
+            # player's first play; before that, by the focus coming to 手札.
+            if self.player is not None:
+                mine = self.turn_seat == self.player
+            else:
+                mine = self.focus_serial > self.turn_focus
+            if self.turn_said > self.turn_played and mine and self.in_hand():
                 self.turn_played = self.turn_said
                 self.step = 'select'
                 if self.args.pace:
@@ -312,7 +324,8 @@ class Round:
         line_since_play = None    # the last line said since the last play
         talk_since_play = None    # the last talk window since the last play
         turn_of = None            # whose turn was said last
-        hand_focus = False        # the focus in 手札 since the player's turn was said
+        hand_focus = False        # the focus in 手札 at the player's turn
+        focus_in_hand = False     # where the focus is, as last heard
         player_turns = 0
         heard_mine = []
         tricks = 0
@@ -320,7 +333,8 @@ class Round:
             if tricks == self.args.tricks:
                 break
             if entry[0] == 'focus':
-                if turn_of == self.player and (entry[2] == HAND or entry[3] == HAND):
+                focus_in_hand = entry[2] == HAND or entry[3] == HAND
+                if turn_of == self.player and focus_in_hand:
                     hand_focus = True
                 continue
             if entry[0] == 'window':
@@ -331,7 +345,7 @@ class Round:
             m = TURN.match(text)
             if m:
                 turn_of = m.group(1)
-                hand_focus = False
+                hand_focus = focus_in_hand
                 if turn_of == self.player:
                     player_turns += 1
                 continue

@@ -28,12 +28,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_x_session
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-x_pids="$! $x_pids"
-for _ in $(seq 200); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.05
-done
+start_accessibility_bus
 
 # A fresh home: Orca's settings are its defaults.
 HOME=$work/home

@@ -45,6 +45,17 @@ start_x_session() {
     xset r off
 }
 
+# The accessibility bus beside the session bus (at-spi2-core), ready once it
+# tells its address.
+start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    x_pids="$! $x_pids"
+    for _ in $(seq 200); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+}
+
 # The id of the game's visible window of the given client size, or false.
 window_of_size() {
     for id in $(xdotool search --onlyvisible --class trevanta 2>/dev/null); do

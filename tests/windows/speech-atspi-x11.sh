@@ -32,12 +32,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_x_session
-"$launcher" --launch-immediately >/dev/null 2>&1 &
-x_pids="$! $x_pids"
-for _ in $(seq 200); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-    sleep 0.05
-done
+start_accessibility_bus
 
 # Keys go to the window in front; nothing else is on this screen. A trick
 # takes some 13 s of the game's own pauses; the time-out is a safety net.

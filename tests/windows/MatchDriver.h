@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Game.h"
+#include "M_Function.h"
 #include "Platform.h"
 #include "TestSupport.h"
 #include "frmMsg.h"
@@ -20,6 +21,8 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 namespace trevanta::test {
 
@@ -175,5 +178,29 @@ private:
     bool busy_ = false;
     int tryRow_ = 0;
 };
+
+// The table on screen in the middle of a trick, for the tests of the
+// player's turn: the player holds 火１, 地２ and 水３; 火 was led, 水 is
+// trump; the play button is off.
+inline void ShowTableWithThreeCards(Game& game)
+{
+    game.InitTables();
+    game.SetDataFolders(M_Function::AppDir() + "data/");
+    game.Table().HideMain();
+    game.Engine().SetupTable();
+    game.Table().ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(game.Table().Main()));
+
+    auto& g = game.State();
+    for (auto& slot : g.Tefuda)
+        slot[modProg::kHumanSeat] = modProg::kNoCard;
+    g.Tefuda[0][modProg::kHumanSeat] = 0;
+    g.Tefuda[1][modProg::kHumanSeat] = 101;
+    g.Tefuda[2][modProg::kHumanSeat] = 302;
+    g.Mark = {0, 3};
+    g.PlayCount = 2;
+    game.Engine().RefreshTefuda();
+    game.Table().SetOutputEnabled(false);
+}
 
 } // namespace trevanta::test

@@ -1,9 +1,7 @@
 // The play rule through real clicks on the table window: the hand list
 // judges each selection, the button confirms one card, and nothing gets
 // through while it is not the player's turn or a modal window is open.
-#include "Game.h"
-#include "M_Function.h"
-#include "TestSupport.h"
+#include "MatchDriver.h"
 #include "frmMsg.h"
 
 #include <QTimer>
@@ -19,25 +17,8 @@ class PlayRule : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        game.InitTables();
-        game.SetDataFolders(M_Function::AppDir() + "data/");
-        auto& g = game.State();
-        game.Table().HideMain();
-        game.Engine().SetupTable();
-        game.Table().ShowMain();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form()));
-
-        // The player holds 火１, 地２ and 水３; 火 was led, 水 is trump.
-        for (auto& slot : g.Tefuda)
-            slot[3] = modProg::kNoCard;
-        g.Tefuda[0][3] = 0;
-        g.Tefuda[1][3] = 101;
-        g.Tefuda[2][3] = 302;
-        g.Mark = {0, 3};
-        g.Turn = 3;
-        g.PlayCount = 2;
-        game.Engine().RefreshTefuda();
-        game.Table().SetOutputEnabled(false);
+        ASSERT_NO_FATAL_FAILURE(ShowTableWithThreeCards(game));
+        game.State().Turn = modProg::kHumanSeat;
     }
 
     frmMain* Form() { return game.Table().Main(); }

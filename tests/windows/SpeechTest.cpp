@@ -123,6 +123,19 @@ private:
 constexpr const char* kNoPrivateHeaders =
     "Qt's platform headers are not installed (Debian: qt6-base-private-dev): nothing can switch accessibility on";
 
+// How a reader finds a window as it is shown: its role and name.
+struct WindowReading {
+    QAccessible::Role role = QAccessible::NoRole;
+    std::string name;
+
+    void Read(QWidget* window)
+    {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(window);
+        role = read->role();
+        name = read->text(QAccessible::Name).toStdString();
+    }
+};
+
 modProg::GameEvent Event(modProg::GameEventKind kind, int seat = -1)
 {
     modProg::GameEvent event;
@@ -139,25 +152,9 @@ protected:
     {
         if (!ReaderSpy::CanListen())
             GTEST_SKIP() << kNoPrivateHeaders;
-        game.InitTables();
-        game.SetDataFolders(M_Function::AppDir() + "data/");
-        auto& g = game.State();
-        game.Table().HideMain();
-        game.Engine().SetupTable();
-        game.Table().ShowMain();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form()));
+        ASSERT_NO_FATAL_FAILURE(ShowTableWithThreeCards(game));
         Form()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form()));
-
-        for (auto& slot : g.Tefuda)
-            slot[modProg::kHumanSeat] = modProg::kNoCard;
-        g.Tefuda[0][modProg::kHumanSeat] = 0;
-        g.Tefuda[1][modProg::kHumanSeat] = 101;
-        g.Tefuda[2][modProg::kHumanSeat] = 302;
-        g.Mark = {0, 3};
-        g.PlayCount = 2;
-        game.Engine().RefreshTefuda();
-        game.Table().SetOutputEnabled(false);
     }
 
     frmMain* Form() { return game.Table().Main(); }
@@ -365,17 +362,12 @@ TEST_F(Speech, TheTalkWindowReadsSpeakerAndLine)
 {
     const auto& g = game.State();
     SetTimeDivisor(20);
-    std::string name;
-    QAccessible::Role role = QAccessible::NoRole;
-    game.Table().onModalShown = [&](QWidget* window) {
-        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(window);
-        name = dialog->text(QAccessible::Name).toStdString();
-        role = dialog->role();
-    };
+    WindowReading talk;
+    game.Table().onModalShown = [&](QWidget* window) { talk.Read(window); };
     game.Table().ShowTalkWindow(2, g.Chara[2].Name, "", g.Chara[2].Talk[1]);
     SetTimeDivisor(1);
-    EXPECT_EQ(name, g.Chara[2].Name + ": " + g.Chara[2].Talk[1]);
-    EXPECT_EQ(role, QAccessible::Dialog);
+    EXPECT_EQ(talk.name, g.Chara[2].Name + ": " + g.Chara[2].Talk[1]);
+    EXPECT_EQ(talk.role, QAccessible::Dialog);
 }
 
 TEST_F(Speech, AMessageReadsAsADialogAndGivesTheFocusBack)
@@ -400,12 +392,9 @@ TEST_F(Speech, AMessageReadsAsADialogAndGivesTheFocusBack)
         } else if (QWidget* focused = QApplication::focusWidget()) {
             focused->clearFocus();
         }
-        std::string name;
-        QAccessible::Role role = QAccessible::NoRole;
+        WindowReading shown;
         game.Table().onModalShown = [&](QWidget* window) {
-            QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(window);
-            name = dialog->text(QAccessible::Name).toStdString();
-            role = dialog->role();
+            shown.Read(window);
             QTimer::singleShot(0, [window] {
                 auto* message = static_cast<frmMsg*>(window);
                 RunUntil([message] { return message->TakesConfirm(); });
@@ -413,8 +402,8 @@ TEST_F(Speech, AMessageReadsAsADialogAndGivesTheFocusBack)
             });
         };
         game.Table().ShowMessageWindow("テスト");
-        EXPECT_EQ(name, "テスト");
-        EXPECT_EQ(role, QAccessible::Dialog);
+        EXPECT_EQ(shown.name, "テスト");
+        EXPECT_EQ(shown.role, QAccessible::Dialog);
         QWidget* expected = row.toHand ? static_cast<QWidget*>(List()) : Form()->picPlayer[row.focusedAt];
         // The window manager gives the table back its activation (the
         // offscreen platform leaves that to the test).

@@ -3,7 +3,8 @@
 # and finding the game's windows by their design sizes.
 #
 # The sourcing script sets $work (a scratch folder) first; start_x_session
-# puts the helpers' process ids in $x_pids for the script's own clean-up.
+# puts the helpers' process ids in $x_pids for the script's own clean-up,
+# and stop_x_session ends them (a script may then start a fresh session).
 
 # Client sizes of the game's windows: splash, title, table, message, talk.
 SPLASH=97x129
@@ -28,6 +29,7 @@ start_x_session() {
     # servers cannot see.
     lock=""
     [ "${TREVANTA_HERMETIC:-}" = namespaces ] && lock=-nolock
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp $lock 3>"$work/display" >/dev/null 2>&1 &
     x_pids="$!"
     for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -35,7 +37,8 @@ start_x_session() {
     DISPLAY=:$(cat "$work/display")
     export DISPLAY
     openbox >/dev/null 2>&1 &
-    x_pids="$! $x_pids"
+    wm_pid=$!
+    x_pids="$wm_pid $x_pids"
     # The window manager is ready once it has claimed the screen.
     for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
@@ -43,6 +46,14 @@ start_x_session() {
     done
     # Keys go through XTEST with auto-repeat off, so none is ever held down.
     xset r off
+}
+
+# Ends the X server, the window manager and whatever else was started with
+# them, and waits for them to go.
+stop_x_session() {
+    for pid in $x_pids; do kill "$pid" 2>/dev/null; done
+    for pid in $x_pids; do wait "$pid" 2>/dev/null; done
+    x_pids=""
 }
 
 # The accessibility bus beside the session bus (at-spi2-core), ready once it

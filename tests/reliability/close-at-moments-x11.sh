@@ -2,7 +2,9 @@
 # The real program on a virtual X screen with a window manager, closed at
 # many moments of its life: by the window manager (Alt+F4 on the window in
 # front) and by SIGTERM, the way a session end or a task manager closes it.
-# Every moment is a fresh start. Each time the program must end by itself
+# Every moment is a fresh start, on a fresh X screen with a fresh window
+# manager: whatever one moment leaves in the window manager (a close it is
+# still waiting on, a focus it keeps) cannot spoil the next. Each time the program must end by itself
 # with status 0 (how long it took is printed; the test waits a generous
 # twenty seconds for it), leave no process behind and no core file. While a
 # modal window is open the table refuses the window manager's close: then
@@ -31,8 +33,6 @@ trap cleanup EXIT
 # the test its runtime folder and session bus.)
 SDL_AUDIODRIVER=dummy
 export SDL_AUDIODRIVER
-
-start_x_session
 
 # Colours of a few pixels of the table, "RRGGBB" each: the turn frame's left
 # edge beside the player's seat, and the background of each card on the table.
@@ -192,7 +192,7 @@ wm_close() {
         if close_with_wm "$target" "$game_pid"; then
             echo "  $moment: the window manager's close ended it in ${close_ms} ms (close $close_tries)"
         else
-            fail "still running after $close_tries closes made with no modal window up"
+            fail "still running after $close_tries closes made with no modal window up ($(session_state))"
             terminate
         fi
         return
@@ -214,20 +214,30 @@ wm_close() {
 run_moment() {
     moment=$1
     cases=$((cases + 1))
+    start_x_session
     start_game
     if ! $2; then
-        fail "could not reach the moment"
+        fail "could not reach the moment ($(session_state))"
         kill -KILL "$game_pid" 2>/dev/null
         wait "$game_pid" 2>/dev/null
         game_pid=""
-        return
+    else
+        [ -n "${3:-}" ] && sleep "$3"
+        case $4 in
+            term) terminate ;;
+            wm) wm_close "$5" "${6:-accepted}" ;;
+        esac
+        check_leftovers
     fi
-    [ -n "${3:-}" ] && sleep "$3"
-    case $4 in
-        term) terminate ;;
-        wm) wm_close "$5" "${6:-accepted}" ;;
-    esac
-    check_leftovers
+    stop_x_session
+}
+
+# For a failure's message: whether the window manager still runs, and which
+# window has the focus.
+session_state() {
+    wm=gone
+    kill -0 "$wm_pid" 2>/dev/null && wm=running
+    echo "window manager $wm, active window $(xdotool getactivewindow 2>/dev/null || echo none)"
 }
 
 # The splash stays three seconds: the close is made while it is up.

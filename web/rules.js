@@ -28,19 +28,46 @@
     }
   }
 
+  // With a finger the panel is closed as a phone's panels are: by a tap
+  // beside it and by the browser's Back, which opening it gives a step of
+  // history to take.
+  const touch = () => document.documentElement.classList.contains('touch');
+  const backdrop = document.createElement('div');
+  backdrop.id = 'rules-backdrop';
+  backdrop.hidden = true;
+  panel.before(backdrop);
+  let historyStep = false;
+
   function open() {
     panel.hidden = false;
+    backdrop.hidden = !touch();
     link.setAttribute('aria-expanded', 'true');
     document.getElementById('rules-title').focus();
+    if (touch() && !historyStep) {
+      history.pushState({ rules: true }, '');
+      historyStep = true;
+    }
   }
 
   function shut() {
     if (panel.hidden) return;
     panel.hidden = true;
+    backdrop.hidden = true;
     link.setAttribute('aria-expanded', 'false');
+    if (historyStep) {
+      historyStep = false;
+      history.back();
+    }
     const closed = new Event('trevanta-rules-closed', { cancelable: true });
     if (document.dispatchEvent(closed)) link.focus();
   }
+
+  backdrop.addEventListener('click', shut);
+  window.addEventListener('popstate', () => {
+    if (!historyStep) return;
+    historyStep = false;
+    shut();
+  });
 
   link.addEventListener('click', (event) => {
     event.preventDefault();

@@ -22,6 +22,36 @@ function recordAnnouncements() {
   }).observe(document, { childList: true, subtree: true });
 }
 
+// Runs in the page: the keyboard focus's ring as drawn, and the colour of
+// the window around the focused control.
+function focusRing() {
+  const el = document.activeElement;
+  const style = getComputedStyle(el);
+  const scale = el.getBoundingClientRect().width / el.offsetWidth;
+  return {
+    name: el.dataset.control,
+    style: style.outlineStyle,
+    width: parseFloat(style.outlineWidth) * scale,
+    colours: [style.outlineColor, getComputedStyle(el.closest('.client')).backgroundColor],
+  };
+}
+
+// The contrast ratio of two "rgb(r, g, b)" colours (WCAG's relative luminance).
+function contrast(a, b) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+const ringProblems = (ring) => (ring.style === 'solid' && ring.width >= 2 && contrast(...ring.colours) >= 3 ? []
+  : [`the focus ring on ${ring.name}: ${JSON.stringify(ring)}`]);
+
 // Each key moves on from the selection the game has made, so each waits for it.
 async function selectByKeys(page, index) {
   const selected = (n) => until(page, ([sel, k]) =>
@@ -55,6 +85,7 @@ test('a round by keyboard alone, told in the live region', { skip, timeout: 2400
     }
     const focus = await page.evaluate((sel) => document.activeElement === document.querySelector(sel), LIST);
     if (!focus) problems.push(`turn ${mine.length + 1}: the focus is not in 手札`);
+    else if (mine.length === 0) problems.push(...ringProblems(await page.evaluate(focusRing)));
     const before = await look(page);
     const ok = acceptable(before.hand, before.lead, before.trump);
     const refused = ok.indexOf(false);
@@ -77,6 +108,7 @@ test('a round by keyboard alone, told in the live region', { skip, timeout: 2400
     await page.keyboard.press('Tab');
     const onButton = await page.evaluate(() => document.activeElement?.dataset.control);
     if (onButton !== 'cmdOutput') problems.push(`Tab from 手札 reached ${onButton}`);
+    else if (mine.length === 0) problems.push(...ringProblems(await page.evaluate(focusRing)));
     await page.keyboard.press('Space');
     await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
     mine.push(before.hand[choice]);

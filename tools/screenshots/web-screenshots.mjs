@@ -17,6 +17,17 @@ const site = path.resolve(siteArg || path.join(repoRoot, 'build/web/site'));
 const out = path.resolve(outArg || path.join(repoRoot, 'docs/screenshots/web'));
 fs.mkdirSync(out, { recursive: true });
 
+// What the match shows next worth a picture: a character speaking, a
+// message, or the turn line naming the player.
+function nextScene(page) {
+  return until(page, (turn) => {
+    if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
+    if (document.querySelector('[data-form="frmMsg"]')) return 'message';
+    const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
+    return phase && phase.textContent === turn ? 'turn' : null;
+  }, HUMAN_TURN, 60000).then((h) => h.jsonValue());
+}
+
 // The touch layout on a phone: a character speaking, and the player's turn
 // with a card chosen that the rule refuses (the tray says why). A clock
 // half as fast as the real one leaves the talk window up long enough.
@@ -28,12 +39,7 @@ async function shootPhone(browser, base, width, height) {
   await page.tap(START_BUTTON);
   let talk = false;
   for (;;) {
-    const state = await until(page, (turn) => {
-      if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
-      if (document.querySelector('[data-form="frmMsg"]')) return 'message';
-      const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-      return phase && phase.textContent === turn ? 'turn' : null;
-    }, HUMAN_TURN, 60000).then((h) => h.jsonValue());
+    const state = await nextScene(page);
     if (state === 'message') {
       await confirmMessage(page, { tap: true });
       continue;
@@ -49,7 +55,13 @@ async function shootPhone(browser, base, width, height) {
       await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
       continue;
     }
-    await nextWait(page);
+    // The turn line names the player until the next turn begins, also once
+    // the player's card is down.
+    const waited = await nextWait(page);
+    if (waited === 'message') {
+      await confirmMessage(page, { tap: true });
+      continue;
+    }
     const seen = await look(page);
     const refused = acceptable(seen.hand, seen.lead, seen.trump).indexOf(false);
     if (talk && refused >= 0) {
@@ -94,12 +106,7 @@ try {
     let table = false;
     let talk = false;
     while (!table || !talk) {
-      const state = await until(page, (turn) => {
-        if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
-        if (document.querySelector('[data-form="frmMsg"]')) return 'message';
-        const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-        return phase && phase.textContent === turn ? 'turn' : null;
-      }, HUMAN_TURN, 60000).then((h) => h.jsonValue());
+      const state = await nextScene(page);
       if (state === 'talk') {
         if (!talk) await shoot('frmTalkMsg');
         talk = true;

@@ -1,9 +1,10 @@
 // 遊び方: a panel over the game, opened by the link outside the windows at
 // any moment. The game goes on underneath; the panel takes the focus while
-// open and gives it back to the link when closed (閉じる or Escape), unless
-// the game takes it for the player's turn (the 'trevanta-rules-closed'
-// event, cancelled by whoever moved the focus elsewhere). Its text is the
-// desktop's too: design.js carries it from design/rules.json.
+// open and gives it back to the link when closed (閉じる or Escape, and with
+// a finger a tap beside it or Back), unless the game takes it for the
+// player's turn (the 'trevanta-rules-closed' event, cancelled by whoever
+// moved the focus elsewhere). Its text is the desktop's too: design.js
+// carries it from design/rules.json.
 (function () {
   'use strict';
 

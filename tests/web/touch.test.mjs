@@ -5,7 +5,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
-import { look, nextWait, waitForForm, acceptable, confirmMessage, START_BUTTON, HUMAN_TURN } from './game.mjs';
+import {
+  look, nextWait, waitForForm, acceptable, confirmMessage, focusRing, ringProblems, START_BUTTON, HUMAN_TURN,
+} from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const phone = (width, height) => ({ width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
@@ -172,6 +174,8 @@ test('three phone screens: every target and text large enough, the tray as the p
     await page.reload({ waitUntil: 'load' });
     await waitForForm(page, 'frmTitle');
     problems.push(...checkTargets(await page.evaluate(measureTargets), `${label} title`));
+    // The window is scaled down; the ring on its first button is not.
+    problems.push(...ringProblems(await page.evaluate(focusRing)).map((p) => `${label} title: ${p}`));
     await page.tap(START_BUTTON);
     await waitForForm(page, 'frmMsg');
     problems.push(...checkTargets(await page.evaluate(measureTargets), `${label} message`));

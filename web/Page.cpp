@@ -38,8 +38,9 @@ EM_JS(void, js_tell_game, (const char* kind, int mine, const char* lines), {
     const text = UTF8ToString(lines);
     TrevantaPage.tellGame(UTF8ToString(kind), mine !== 0, text ? text.split("\n") : []);
 });
-EM_JS(void, js_set_play_help, (const char* why, int refused, const char* reading), {
-    TrevantaPage.setPlayHelp(UTF8ToString(why), refused, UTF8ToString(reading));
+EM_JS(void, js_set_play_help, (const char* why, int refused, const char* reading, const char* playable), {
+    TrevantaPage.setPlayHelp(UTF8ToString(why), refused, UTF8ToString(reading),
+                             Array.from(UTF8ToString(playable), (mark) => mark === "1"));
 });
 EM_JS(void, js_set_visible, (const char* form, const char* control, int index, int visible), {
     TrevantaPage.setVisible(UTF8ToString(form), UTF8ToString(control), index, visible !== 0);
@@ -151,9 +152,13 @@ void TellGame(const char* kind, bool mine, const std::vector<std::string>& lines
     js_tell_game(kind, mine ? 1 : 0, joined.c_str());
 }
 
-void SetPlayHelp(const std::string& why, int refused, const std::string& reading)
+void SetPlayHelp(const std::string& why, int refused, const std::string& reading, const std::vector<bool>& playable)
 {
-    js_set_play_help(why.c_str(), refused, reading.c_str());
+    std::string marks;
+    for (const bool yes : playable) {
+        marks += yes ? '1' : '0';
+    }
+    js_set_play_help(why.c_str(), refused, reading.c_str(), marks.c_str());
 }
 
 void SetVisible(WindowName form, ControlName control, int index, bool visible)

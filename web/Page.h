@@ -76,8 +76,9 @@ void SelectListItem(WindowName form, ControlName control, int index);
 // the player's own seat's; `lines` what a screen reader says, in order.
 void TellGame(const char* kind, bool mine, const std::vector<std::string>& lines);
 // Why frmMain's play button is off ("" when it is on), and the reading of the
-// hand list's item `refused` that the play rule refuses (-1 for none).
-void SetPlayHelp(const std::string& why, int refused, const std::string& reading);
+// hand list's item `refused` that the play rule refuses (-1 for none), and
+// which items the rule lets the player play now (none outside the turn).
+void SetPlayHelp(const std::string& why, int refused, const std::string& reading, const std::vector<bool>& playable);
 
 // ---- time and input
 // Milliseconds on a monotonic clock.

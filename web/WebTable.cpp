@@ -2,6 +2,7 @@
 
 #include "Engine.h"
 #include "GameState.h"
+#include "Rules.h"
 #include "Telling.h"
 #include "Timing.h"
 
@@ -296,8 +297,16 @@ void WebTable::UpdatePlayHelp()
     }
     const bool chosen = selected_ >= 0 && selected_ < static_cast<int>(items_.size());
     const bool refused = !outputEnabled_ && playersTurn_ && chosen;
+    // The list's items are the hand's slots in order: the player's hand is packed.
+    std::vector<bool> playable;
+    if (playersTurn_) {
+        for (int slot = 0; slot < static_cast<int>(items_.size()); ++slot) {
+            playable.push_back(modProg::Playable(state_, modProg::kHumanSeat, slot));
+        }
+    }
     page::SetPlayHelp(outputEnabled_ ? std::string() : modProg::WhyPlayIsOff(state_, playersTurn_, chosen),
-                      refused ? selected_ : -1, refused ? modProg::RefusedCardReading(items_[selected_]) : std::string());
+                      refused ? selected_ : -1, refused ? modProg::RefusedCardReading(items_[selected_]) : std::string(),
+                      playable);
 }
 
 // ---------------------------------------------------------------- input

@@ -72,10 +72,11 @@
         else delete el.dataset.readEmpty;
       });
     },
-    // What happens in the game, and why the play button is off, for the
-    // screen-reader layer (a11y.js); the game makes the words.
+    // What happens in the game, why the play button is off and which cards
+    // the rule lets the player play, for the screen-reader layer (a11y.js)
+    // and the tray (touch.js); the game makes the words and applies the rule.
     tellGame(kind, mine, lines) { tell('game', { kind, mine, lines }); },
-    setPlayHelp(why, refused, reading) { tell('playHelp', { why, refused, reading }); },
+    setPlayHelp(why, refused, reading, playable) { tell('playHelp', { why, refused, reading, playable }); },
     setVisible(formName, name, index, visible) {
       onControl(formName, name, index, (el) => {
         const was = !el.hidden;

@@ -1,9 +1,10 @@
 // 遊び方: a panel over the game, opened by the link outside the windows at
 // any moment. The game goes on underneath; the panel takes the focus while
-// open and gives it back to the link when closed (閉じる or Escape), unless
-// the game takes it for the player's turn (the 'trevanta-rules-closed'
-// event, cancelled by whoever moved the focus elsewhere). Its text is the
-// desktop's too: design.js carries it from design/rules.json.
+// open and gives it back to the link when closed (閉じる or Escape, and with
+// a finger a tap beside it or Back), unless the game takes it for the
+// player's turn (the 'trevanta-rules-closed' event, cancelled by whoever
+// moved the focus elsewhere). Its text is the desktop's too: design.js
+// carries it from design/rules.json.
 (function () {
   'use strict';
 
@@ -28,19 +29,46 @@
     }
   }
 
+  // With a finger the panel is closed as a phone's panels are: by a tap
+  // beside it and by the browser's Back, which opening it gives a step of
+  // history to take.
+  const touch = () => document.documentElement.classList.contains('touch');
+  const backdrop = document.createElement('div');
+  backdrop.id = 'rules-backdrop';
+  backdrop.hidden = true;
+  panel.before(backdrop);
+  let historyStep = false;
+
   function open() {
     panel.hidden = false;
+    backdrop.hidden = !touch();
     link.setAttribute('aria-expanded', 'true');
     document.getElementById('rules-title').focus();
+    if (touch() && !historyStep) {
+      history.pushState({ rules: true }, '');
+      historyStep = true;
+    }
   }
 
   function shut() {
     if (panel.hidden) return;
     panel.hidden = true;
+    backdrop.hidden = true;
     link.setAttribute('aria-expanded', 'false');
+    if (historyStep) {
+      historyStep = false;
+      history.back();
+    }
     const closed = new Event('trevanta-rules-closed', { cancelable: true });
     if (document.dispatchEvent(closed)) link.focus();
   }
+
+  backdrop.addEventListener('click', shut);
+  window.addEventListener('popstate', () => {
+    if (!historyStep) return;
+    historyStep = false;
+    shut();
+  });
 
   link.addEventListener('click', (event) => {
     event.preventDefault();

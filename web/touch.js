@@ -1,9 +1,12 @@
 // The game laid out for a finger, when the primary pointer is coarse (a
 // phone, a tablet): the table fills the screen's width when upright and its
-// height on its side, and the hand is also shown beside it as a tray of
-// large cards with its own play button. The tray is a second view of 手札:
-// a tap on a card is the same input as a click on that card in the list,
-// and it shows what the list and 「この札を出す」 show.
+// height on its side, and beside it lies the tray, the player's own panel:
+// whose turn it is, 台札 and 切り札, the trick counts and the points in a
+// readable size, the hand as large cards and its own play button.
+// The tray is a second view of the table: a tap on a card is the same input
+// as a click on that card in 手札, and every word and value it shows is
+// copied from the table's controls or is what the game says (which cards
+// the rule lets the player play, and why the play button is off).
 // Without a coarse pointer nothing here changes the page.
 (function () {
   'use strict';
@@ -13,25 +16,65 @@
 
   const coarse = window.matchMedia('(pointer: coarse)');
   const root = document.documentElement;
+  const FORMS = globalThis.TrevantaDesign.forms;
   const MIN_TRAY_WIDTH = 240; // three cards a row beside the table
   const EDGE = 4;
+  // The smallest a finger's target is drawn, and the title bar drawn at a
+  // fixed height whatever the window's scale (style.css draws it so).
+  const TARGET = 44;
+  const TITLE_BAR = 48;
+
+  const make = (tag, className, text) => {
+    const el = document.createElement(tag);
+    if (className) el.className = className;
+    if (text !== undefined) el.textContent = text;
+    return el;
+  };
+  const designOf = (name, index = -1) => FORMS.frmMain.controls.find((c) => c.name === name && c.index === index);
 
   // ---- the tray ---------------------------------------------------------------------
-  const tray = document.createElement('div');
+  const tray = make('div');
   tray.id = 'tray';
   tray.hidden = true;
   // Screen readers have 手札 itself; the tray is its large copy for a finger.
   tray.setAttribute('role', 'group');
-  const table = globalThis.TrevantaDesign.forms.frmMain.controls;
-  const designOf = (name) => table.find((c) => c.name === name);
   tray.setAttribute('aria-label', `${designOf('lstTefuda').accessibleName}（タッチ用）`);
-  const cards = document.createElement('div');
-  cards.className = 'tray-cards';
-  const play = document.createElement('button');
+
+  // The panel: each piece shows one control of the table, as the table shows
+  // it. A screen reader reads the table's own controls, with their meaning.
+  const panel = make('div', 'tray-panel');
+  panel.setAttribute('aria-hidden', 'true');
+  const copies = [];
+  const copy = (className, name, index) => {
+    const el = make('span', className);
+    copies.push({ el, name, index });
+    return el;
+  };
+  const pair = (className, label, value) => {
+    const row = make('span', className);
+    row.append(copy('tray-label', 'lblLabel', label), copy('tray-value', value[0], value[1]));
+    return row;
+  };
+  const turnRow = make('div', 'tray-row');
+  const marks = make('span', 'tray-marks');
+  marks.append(pair('tray-pair', 0, ['lblMark', 0]), pair('tray-pair', 1, ['lblMark', 1]));
+  turnRow.append(copy('tray-turn', 'lblPhase', -1), marks);
+  const counts = [[3, 0], [4, 1]].map(([label, data]) => {
+    const row = make('div', 'tray-row');
+    row.append(pair('tray-pair tray-count', label, ['lblTeamData', data]));
+    return row;
+  });
+  panel.append(turnRow, ...counts);
+
+  const cards = make('div', 'tray-cards');
+  const foot = make('div', 'tray-foot');
+  const why = make('p', 'tray-why');
+  why.id = 'tray-why';
+  const play = make('button', 'tray-play', designOf('cmdOutput').caption);
   play.type = 'button';
-  play.className = 'tray-play';
-  play.textContent = designOf('cmdOutput').caption;
-  tray.append(cards, play);
+  play.setAttribute('aria-describedby', why.id);
+  foot.append(why, play);
+  tray.append(panel, cards, foot);
   document.body.appendChild(tray);
 
   cards.addEventListener('click', (event) => {
@@ -42,32 +85,53 @@
   // Whether the button takes the press is the game's to decide, as for 「この札を出す」.
   play.addEventListener('click', () => inside.post('frmMain', 'cmdOutput', -1));
 
+  // What the game last said of the play button and the hand: `playable`
+  // holds one flag a card during the player's turn, none outside it.
+  let help = { why: '', refused: -1, playable: [] };
+
+  function copyTable() {
+    for (const { el, name, index } of copies) {
+      const source = inside.control('frmMain', name, index);
+      const text = source ? source.textContent : '';
+      if (el.textContent !== text) el.textContent = text;
+      el.classList.toggle('tray-gone', !source || source.hidden);
+    }
+  }
+
   const link = () => document.getElementById('rules-link');
 
-  // Copies the hand, its selection and the button's state from the table.
+  // Copies the table's values, the hand, its selection and the button's
+  // state, and marks the cards by the rule during the player's turn.
   function syncTray() {
     const showing = coarse.matches && inside.isShown('frmMain');
     tray.hidden = !showing;
     if (!showing) return;
+    copyTable();
     const list = inside.control('frmMain', 'lstTefuda', -1);
     const button = inside.control('frmMain', 'cmdOutput', -1);
     const items = list ? [...list.children] : [];
     const count = cards.children.length;
     while (cards.children.length > items.length) cards.lastElementChild.remove();
     while (cards.children.length < items.length) {
-      const card = document.createElement('button');
+      const card = make('button', 'tray-card');
       card.type = 'button';
-      card.className = 'tray-card';
       cards.appendChild(card);
     }
+    const mine = help.playable.length > 0 && help.playable.length === items.length;
+    tray.classList.toggle('players-turn', mine);
     items.forEach((item, i) => {
       const card = cards.children[i];
       if (card.textContent !== item.textContent) card.textContent = item.textContent;
       card.setAttribute('aria-pressed', item.getAttribute('aria-selected') === 'true' ? 'true' : 'false');
+      if (mine) card.dataset.rule = help.playable[i] ? 'allowed' : 'refused';
+      else delete card.dataset.rule;
     });
     const lit = Boolean(button) && button.getAttribute('aria-disabled') !== 'true';
     if (lit) play.removeAttribute('aria-disabled');
     else play.setAttribute('aria-disabled', 'true');
+    // Why the button is off, while it is the player's to press.
+    const text = mine && !lit ? help.why : '';
+    if (why.textContent !== text) why.textContent = text;
     // No input while 手札 takes none: under a modal window, or with the list off.
     tray.inert = inside.isShown('frmMsg') || inside.isShown('frmTalkMsg')
       || (Boolean(list) && list.getAttribute('aria-disabled') === 'true');
@@ -79,50 +143,107 @@
   // ---- the layout ----------------------------------------------------------------------
   const viewport = () => [window.innerWidth, window.innerHeight];
 
-  function fitted([w, h], [vw, vh]) {
-    const scale = Math.min(1, vw / w, vh / h);
-    return { scale, left: (vw - w * scale) / 2, top: (vh - h * scale) / 2 };
+  // A window's height without its title bar: the bar is drawn at its own
+  // height, the rest scaled.
+  const titleBar = (form) => form.win.querySelector('.win-title');
+  const body = (form, h) => h - (titleBar(form)?.offsetHeight ?? 0);
+  const bar = (form) => (titleBar(form) ? TITLE_BAR : 0);
+
+  function fitted(form, [w, h], [vw, vh]) {
+    const scale = Math.min(1, vw / w, (vh - bar(form)) / body(form, h));
+    const height = body(form, h) * scale + bar(form);
+    return { scale, left: (vw - w * scale) / 2, top: (vh - height) / 2 };
   }
 
-  function placeLink(left, top, width) {
+  // The link in a corner of the screen, or in the table's title bar, left of
+  // its close box.
+  function placeLink(right, top, height) {
     const a = link();
     if (!a) return;
-    a.style.left = `${Math.round(left + width - a.offsetWidth)}px`;
-    a.style.top = `${Math.round(top)}px`;
+    a.style.left = `${Math.round(right - a.offsetWidth)}px`;
+    a.style.top = `${Math.round(top + (height - a.offsetHeight) / 2)}px`;
   }
 
-  // The table and, beside it, the tray (and the 遊び方 link above the tray).
-  function arrangeTable([w, h]) {
+  // The table and, beside it, the tray.
+  function arrangeTable(form, [w, h]) {
     const [vw, vh] = viewport();
-    const a = link();
-    const linkHeight = a ? a.offsetHeight + EDGE : 0;
+    const rest = body(form, h);
+    const tableBar = bar(form);
+    let place;
     if (vh >= vw) {
       Object.assign(tray.style, { left: '0px', width: `${vw}px`, height: '', top: '' });
       const trayHeight = tray.offsetHeight;
-      const scale = Math.min(vw / w, (vh - trayHeight - linkHeight) / h);
+      const scale = Math.min(vw / w, (vh - trayHeight - tableBar) / rest);
       tray.style.top = `${vh - trayHeight}px`;
-      placeLink(0, vh - trayHeight - linkHeight, vw - EDGE);
-      return { scale, left: (vw - w * scale) / 2, top: 0 };
+      place = { scale, left: (vw - w * scale) / 2, top: 0 };
+    } else {
+      let scale = (vh - tableBar) / rest;
+      if (vw - w * scale < MIN_TRAY_WIDTH) scale = (vw - MIN_TRAY_WIDTH) / w;
+      const tableWidth = w * scale;
+      Object.assign(tray.style, {
+        left: `${tableWidth}px`, width: `${vw - tableWidth}px`, top: '0px', height: `${vh}px`,
+      });
+      place = { scale, left: 0, top: (vh - rest * scale - tableBar) / 2 };
     }
-    let scale = vh / h;
-    if (vw - w * scale < MIN_TRAY_WIDTH) scale = (vw - MIN_TRAY_WIDTH) / w;
-    const tableWidth = w * scale;
-    Object.assign(tray.style, {
-      left: `${tableWidth}px`, width: `${vw - tableWidth}px`, top: `${linkHeight}px`, height: `${vh - linkHeight}px`,
-    });
-    placeLink(tableWidth, EDGE, vw - tableWidth - EDGE);
-    return { scale, left: 0, top: (vh - h * scale) / 2 };
+    const closeBox = form.win.querySelector('.win-close');
+    const closeWidth = closeBox ? closeBox.offsetWidth * place.scale : 0;
+    placeLink(place.left + w * place.scale - closeWidth - EDGE * 2, place.top, tableBar);
+    return place;
+  }
+
+  // A window's buttons drawn at least a finger high: each grows about its
+  // middle, and buttons stacked one above the other move apart as a group,
+  // inside the window with room for the focus ring.
+  function growButtons(form, scale) {
+    const high = Math.ceil(TARGET / scale);
+    const buttons = form.design.controls.filter((c) => c.kind === 'button')
+      .map((c) => ({ el: inside.control(form.name, c.name, c.index), rect: c.rect }))
+      .sort((a, b) => a.rect[1] - b.rect[1]);
+    const GAP = 4;
+    const groups = [];
+    for (const b of buttons) {
+      const last = groups[groups.length - 1];
+      const above = last && last[last.length - 1];
+      if (above && above.rect[0] === b.rect[0] && b.rect[1] - (above.rect[1] + above.rect[3]) < high - b.rect[3]) last.push(b);
+      else groups.push([b]);
+    }
+    for (const group of groups) {
+      const heights = group.map((b) => Math.max(b.rect[3], high));
+      const top = group[0].rect[1];
+      const bottom = group[group.length - 1].rect[1] + group[group.length - 1].rect[3];
+      const total = heights.reduce((a, b) => a + b, 0) + GAP * (group.length - 1);
+      let y = Math.max(GAP, Math.min(form.design.size[1] - GAP - total, (top + bottom - total) / 2));
+      group.forEach((b, i) => {
+        b.el.style.top = `${y}px`;
+        b.el.style.height = `${heights[i]}px`;
+        y += heights[i] + GAP;
+      });
+    }
+  }
+
+  function restoreButtons(form) {
+    for (const c of form.design.controls) {
+      if (c.kind !== 'button') continue;
+      const el = inside.control(form.name, c.name, c.index);
+      el.style.top = `${c.rect[1]}px`;
+      el.style.height = `${c.rect[3]}px`;
+    }
   }
 
   function arrange(form, size) {
-    if (!coarse.matches) return null;
+    if (!coarse.matches) {
+      if (form.name !== 'frmMain') restoreButtons(form);
+      return null;
+    }
     if (form.name === 'frmMain') {
       syncTray();
-      return arrangeTable(size);
+      return arrangeTable(form, size);
     }
     // Everything else as large as the screen allows, up to its design size,
     // in the middle of the screen: a message's text then stays readable.
-    return fitted(size, viewport());
+    const place = fitted(form, size, viewport());
+    growButtons(form, place.scale);
+    return place;
   }
 
   function applyMode() {
@@ -131,15 +252,16 @@
     inside.layoutAll();
   }
 
-  inside.watch((what) => {
+  inside.watch((what, detail) => {
     if (what === 'layout') {
       if (coarse.matches && !inside.isShown('frmMain')) {
         const [vw, vh] = viewport();
         const a = link();
-        if (a) placeLink(0, vh - a.offsetHeight - EDGE, vw - EDGE);
+        if (a) placeLink(vw - EDGE, vh - a.offsetHeight - EDGE, a.offsetHeight);
       }
       return;
     }
+    if (what === 'playHelp') help = detail;
     if (coarse.matches) syncTray();
     // A table shown or gone changes the layout of everything.
     if ((what === 'shown' || what === 'hidden' || what === 'destroyed') && coarse.matches) inside.layoutAll();

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
-import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, HUMAN_TURN, SUITS } from './game.mjs';
+import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, focusRing, ringProblems, HUMAN_TURN, SUITS } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
@@ -55,6 +55,7 @@ test('a round by keyboard alone, told in the live region', { skip, timeout: 2400
     }
     const focus = await page.evaluate((sel) => document.activeElement === document.querySelector(sel), LIST);
     if (!focus) problems.push(`turn ${mine.length + 1}: the focus is not in 手札`);
+    else if (mine.length === 0) problems.push(...ringProblems(await page.evaluate(focusRing)));
     const before = await look(page);
     const ok = acceptable(before.hand, before.lead, before.trump);
     const refused = ok.indexOf(false);
@@ -77,6 +78,7 @@ test('a round by keyboard alone, told in the live region', { skip, timeout: 2400
     await page.keyboard.press('Tab');
     const onButton = await page.evaluate(() => document.activeElement?.dataset.control);
     if (onButton !== 'cmdOutput') problems.push(`Tab from 手札 reached ${onButton}`);
+    else if (mine.length === 0) problems.push(...ringProblems(await page.evaluate(focusRing)));
     await page.keyboard.press('Space');
     await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
     mine.push(before.hand[choice]);

@@ -55,6 +55,37 @@ export function acceptable(hand, lead, trump) {
   });
 }
 
+// Runs in the page: the keyboard focus's ring as drawn (a window scaled
+// down for a phone draws it smaller), and the colour of the window around
+// the focused control.
+export function focusRing() {
+  const el = document.activeElement;
+  const style = getComputedStyle(el);
+  const scale = el.getBoundingClientRect().width / el.offsetWidth;
+  return {
+    name: el.dataset.control,
+    style: style.outlineStyle,
+    width: parseFloat(style.outlineWidth) * scale,
+    colours: [style.outlineColor, getComputedStyle(el.closest('.client')).backgroundColor],
+  };
+}
+
+// The contrast ratio of two "rgb(r, g, b)" colours (WCAG's relative luminance).
+function contrast(a, b) {
+  const luminance = (css) => {
+    const [r, g, b] = css.match(/\d+/g).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+export const ringProblems = (ring) => (ring.style === 'solid' && ring.width >= 2 && contrast(...ring.colours) >= 3 ? []
+  : [`the focus ring on ${ring.name}: ${JSON.stringify(ring)}`]);
+
 export const option = (i) =>
   `[data-form="frmMain"] [data-control="lstTefuda"] [role="option"]:nth-of-type(${i + 1})`;
 export const PLAY_BUTTON = '[data-form="frmMain"] [data-control="cmdOutput"]';

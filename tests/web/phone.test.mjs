@@ -1,5 +1,6 @@
 // On a phone-sized viewport the windows shrink as a whole, keeping their
-// design proportions, and a finger plays as the mouse does.
+// design proportions, a finger plays as the mouse does, and 遊び方 is
+// closed as a phone's panels are.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
@@ -31,6 +32,26 @@ test('a phone: windows scaled down whole, played by touch', { skip, timeout: 120
   await waitForForm(page, 'frmTitle');
   const title = await fits('frmTitle', [389, 245]);
   assert.ok(title.width < 389, 'the title window is scaled down');
+
+  // 遊び方: 閉じる in sight with the text scrolled to its end; a tap beside
+  // the panel closes it, and so does Back, each giving the focus back.
+  const focusBack = () => until(page, () => document.getElementById('rules').hidden
+    && document.activeElement === document.getElementById('rules-link'));
+  await page.tap('#rules-link');
+  await until(page, () => !document.getElementById('rules').hidden);
+  const panel = await page.$eval('#rules', (el) => {
+    el.scrollTop = el.scrollHeight;
+    const r = el.getBoundingClientRect();
+    const close = document.getElementById('rules-close').getBoundingClientRect();
+    return { scrolled: el.scrollTop > 0, top: r.top, inView: close.top >= r.top && close.bottom <= r.bottom };
+  });
+  assert.ok(panel.scrolled && panel.inView, `閉じる in sight at the end of the text: ${JSON.stringify(panel)}`);
+  await page.touchscreen.tap(PHONE.width / 2, panel.top / 2);
+  await focusBack();
+  await page.tap('#rules-link');
+  await until(page, () => !document.getElementById('rules').hidden);
+  await page.goBack();
+  await focusBack();
   await page.tap(START_BUTTON);
   await waitForForm(page, 'frmMain');
   await fits('frmMain', [545, 526]);

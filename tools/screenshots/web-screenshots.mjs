@@ -1,6 +1,7 @@
 // Takes a PNG of each of the page's five windows in headless Chromium, at
-// the real clock, and of the touch layout on three phone screens, and saves
-// them in docs/screenshots/web/.
+// the real clock, and of the touch layout on three phone screens (the
+// player's turn, and a character speaking), and saves them in
+// docs/screenshots/web/.
 //
 //   node tools/screenshots/web-screenshots.mjs [--phones | --windows] [site folder] [output folder]
 //
@@ -16,24 +17,57 @@ const site = path.resolve(siteArg || path.join(repoRoot, 'build/web/site'));
 const out = path.resolve(outArg || path.join(repoRoot, 'docs/screenshots/web'));
 fs.mkdirSync(out, { recursive: true });
 
-// The touch layout on a phone, on the player's turn with a card chosen.
+// What the match shows next worth a picture: a character speaking, a
+// message, or the turn line naming the player.
+function nextScene(page) {
+  return until(page, (turn) => {
+    if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
+    if (document.querySelector('[data-form="frmMsg"]')) return 'message';
+    const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
+    return phase && phase.textContent === turn ? 'turn' : null;
+  }, HUMAN_TURN, 60000).then((h) => h.jsonValue());
+}
+
+// The touch layout on a phone: a character speaking, and the player's turn
+// with a card chosen that the rule refuses (the tray says why). A clock
+// half as fast as the real one leaves the talk window up long enough.
 async function shootPhone(browser, base, width, height) {
   const viewport = { width, height, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
-  const { page } = await openGame(browser, base, { timeDivisor: 10, viewport });
+  const { page } = await openGame(browser, base, { timeDivisor: 2, viewport });
   await page.evaluate(() => document.fonts.ready);
   await waitForForm(page, 'frmTitle');
   await page.tap(START_BUTTON);
+  let talk = false;
   for (;;) {
-    const state = await nextWait(page);
+    const state = await nextScene(page);
     if (state === 'message') {
       await confirmMessage(page, { tap: true });
       continue;
     }
+    if (state === 'talk') {
+      if (!talk) {
+        const file = path.join(out, `phone-${width}x${height}-talk.png`);
+        await page.screenshot({ path: file });
+        // Taken only while the window was still up.
+        talk = Boolean(await page.$('[data-form="frmTalkMsg"]'));
+        if (talk) console.log(file);
+      }
+      await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
+      continue;
+    }
+    // The turn line names the player until the next turn begins, also once
+    // the player's card is down.
+    const waited = await nextWait(page);
+    if (waited === 'message') {
+      await confirmMessage(page, { tap: true });
+      continue;
+    }
     const seen = await look(page);
-    if (seen.table.some((card) => card !== null)) {
-      const choice = acceptable(seen.hand, seen.lead, seen.trump).indexOf(true);
-      await page.tap(`#tray .tray-card:nth-child(${choice + 1})`);
-      await until(page, (n) => document.querySelectorAll('#tray .tray-card')[n]?.getAttribute('aria-pressed') === 'true', choice);
+    const refused = acceptable(seen.hand, seen.lead, seen.trump).indexOf(false);
+    if (talk && refused >= 0) {
+      await page.tap(`#tray .tray-card:nth-child(${refused + 1})`);
+      await until(page, (n) => document.querySelectorAll('#tray .tray-card')[n]?.getAttribute('aria-pressed') === 'true'
+        && document.querySelector('#tray .tray-why').textContent !== '', refused);
       const file = path.join(out, `phone-${width}x${height}.png`);
       await page.screenshot({ path: file });
       console.log(file);
@@ -72,12 +106,7 @@ try {
     let table = false;
     let talk = false;
     while (!table || !talk) {
-      const state = await until(page, (turn) => {
-        if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
-        if (document.querySelector('[data-form="frmMsg"]')) return 'message';
-        const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
-        return phase && phase.textContent === turn ? 'turn' : null;
-      }, HUMAN_TURN, 60000).then((h) => h.jsonValue());
+      const state = await nextScene(page);
       if (state === 'talk') {
         if (!talk) await shoot('frmTalkMsg');
         talk = true;

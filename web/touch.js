@@ -19,10 +19,8 @@
   const FORMS = globalThis.TrevantaDesign.forms;
   const MIN_TRAY_WIDTH = 240; // three cards a row beside the table
   const EDGE = 4;
-  // The smallest a finger's target is drawn, and the title bar drawn at a
-  // fixed height whatever the window's scale (style.css draws it so).
+  // The smallest a finger's target is drawn.
   const TARGET = 44;
-  const TITLE_BAR = 48;
 
   const make = (tag, className, text) => {
     const el = document.createElement(tag);
@@ -147,7 +145,9 @@
   // height, the rest scaled.
   const titleBar = (form) => form.win.querySelector('.win-title');
   const body = (form, h) => h - (titleBar(form)?.offsetHeight ?? 0);
-  const bar = (form) => (titleBar(form) ? TITLE_BAR : 0);
+  // The bar's drawn height is the same at any scale: style.css sets it.
+  const titleBarHeight = () => parseFloat(getComputedStyle(root).getPropertyValue('--touch-title-bar'));
+  const bar = (form) => (titleBar(form) ? titleBarHeight() : 0);
 
   function fitted(form, [w, h], [vw, vh]) {
     const scale = Math.min(1, vw / w, (vh - bar(form)) / body(form, h));

@@ -1,7 +1,7 @@
 #include "ModalPanel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QWindow>
 
 #include "X11Atom.h"
@@ -49,6 +49,7 @@ void ModalPanel::KeepOver(QWidget* owner)
 {
     if (owner == nullptr || owner->windowHandle() == nullptr)
         return;
+    owner_ = owner;
     winId();
     windowHandle()->setTransientParent(owner->windowHandle());
 }
@@ -58,12 +59,29 @@ void ModalPanel::ShowModal()
     // A window whose timer fired before it could be shown closes at once.
     if (unloaded_)
         return;
+    const QPointer<QWidget> before = QApplication::activeWindow();
     KeepOffTaskbar(this);
     exec();
+    HandKeysBack(before);
+}
+
+// A window manager usually gives the keys back to the window below when a
+// window goes, but not always: openbox has been seen to leave them with no
+// window at all, and then no key reaches the table again. So the window
+// asks for it itself. It does so only when it still had the keys at the
+// end: a player who went to another program meanwhile is not pulled back.
+void ModalPanel::HandKeysBack(QWidget* before) const
+{
+    if (!activeAtClose_)
+        return;
+    QWidget* back = before != nullptr && before != this && before->isVisible() ? before : owner_.data();
+    if (back != nullptr && back->isVisible())
+        back->activateWindow();
 }
 
 void ModalPanel::Unload()
 {
+    activeAtClose_ = isActiveWindow();
     unloaded_ = true;
     done(0);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 namespace trevanta {
 
@@ -14,7 +15,9 @@ public:
     // Makes the window transient for `owner`, so that window managers and
     // Wayland compositors, which place windows themselves, keep it over that one.
     void KeepOver(QWidget* owner);
-    // Shows the window and returns once the program has closed it.
+    // Shows the window and returns once the program has closed it. A window
+    // that has the keys as it closes hands them back to the window that had
+    // them before, or else to its owner.
     void ShowModal();
     // The program's own close, which ends the modal showing.
     void Unload();
@@ -27,7 +30,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void HandKeysBack(QWidget* before) const;
+
     bool unloaded_ = false;
+    bool activeAtClose_ = false;
+    QPointer<QWidget> owner_;
 };
 
 } // namespace trevanta

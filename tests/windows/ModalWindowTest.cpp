@@ -9,7 +9,15 @@
 #include "frmTalkMsg.h"
 #include "frmTitle.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTimer>
+
+// Another program taking the keys is told to Qt as the platform tells it.
+#if __has_include(<QtGui/qpa/qwindowsysteminterface.h>)
+#include <QtGui/qpa/qwindowsysteminterface.h>
+#define TREVANTA_CAN_MOVE_KEYS_ELSEWHERE 1
+#endif
 
 #include <gtest/gtest.h>
 
@@ -103,6 +111,76 @@ TEST(ModalWindows, TheMessageWindowTakesNoConfirmBeforeItCouldBeRead)
         EXPECT_TRUE(early);
         EXPECT_TRUE(stayed);
         EXPECT_TRUE(message.IsUnloaded());
+    }
+}
+
+// When a window goes, the keys go back where they were without help from a
+// window manager (the offscreen platform gives none): to the window that had
+// them, else to the owner; and nowhere when the player went to another
+// program meanwhile.
+TEST_F(FastTimers, AClosingWindowHandsTheKeysBackOnlyIfItStillHadThem)
+{
+    struct Row {
+        const char* what;
+        bool otherHadTheKeys; // a second window of the game had them, not the owner
+        bool nothingHadThem;
+        bool keysGoElsewhere; // to another program while the window is up
+        bool byMessage;       // a message closed by 確認, else a talk window on its timer
+    } const rows[] = {
+        {"a talk window: back to the owner", false, false, false, false},
+        {"a message: back to the owner", false, false, false, true},
+        {"back to the other window that had them", true, false, false, false},
+        {"nothing had them: to the owner", false, true, false, true},
+        {"another program took them: left there", false, false, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+#ifndef TREVANTA_CAN_MOVE_KEYS_ELSEWHERE
+        if (row.keysGoElsewhere)
+            continue;
+#endif
+        QWidget owner;
+        QWidget other;
+        owner.show();
+        other.show();
+        QWidget* before = row.otherHadTheKeys ? &other : &owner;
+        before->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(before));
+        if (row.nothingHadThem) {
+#ifdef TREVANTA_CAN_MOVE_KEYS_ELSEWHERE
+            QWindowSystemInterface::handleWindowActivated(nullptr, Qt::ActiveWindowFocusReason);
+            ASSERT_TRUE(RunUntil([] { return QApplication::activeWindow() == nullptr; }));
+#else
+            continue;
+#endif
+        }
+        frmMsg message;
+        frmTalkMsg talk;
+        ModalPanel& window = row.byMessage ? static_cast<ModalPanel&>(message) : talk;
+        window.KeepOver(&owner);
+        QTimer::singleShot(0, [&] {
+            window.activateWindow();
+            ASSERT_TRUE(RunUntil([&] { return window.isActiveWindow(); }));
+#ifdef TREVANTA_CAN_MOVE_KEYS_ELSEWHERE
+            if (row.keysGoElsewhere) {
+                QWindowSystemInterface::handleWindowActivated(nullptr, Qt::ActiveWindowFocusReason);
+                ASSERT_TRUE(RunUntil([] { return QApplication::activeWindow() == nullptr; }));
+            }
+#endif
+            if (row.byMessage) {
+                RunUntil([&] { return message.TakesConfirm(); });
+                Click(message.Command1);
+            }
+        });
+        window.ShowModal();
+        ASSERT_TRUE(window.IsUnloaded());
+        QWidget* expected = row.keysGoElsewhere ? nullptr : row.otherHadTheKeys ? &other : &owner;
+#ifdef TREVANTA_CAN_MOVE_KEYS_ELSEWHERE
+        // An activation asked for is queued: taken before looking.
+        QWindowSystemInterface::flushWindowSystemEvents();
+#endif
+        RunUntil([&] { return QApplication::activeWindow() == expected; }, 1000);
+        EXPECT_EQ(QApplication::activeWindow(), expected);
     }
 }
 

@@ -405,9 +405,6 @@ TEST_F(Speech, AMessageReadsAsADialogAndGivesTheFocusBack)
         EXPECT_EQ(shown.name, "テスト");
         EXPECT_EQ(shown.role, QAccessible::Dialog);
         QWidget* expected = row.toHand ? static_cast<QWidget*>(List()) : Form()->picPlayer[row.focusedAt];
-        // The window manager gives the table back its activation (the
-        // offscreen platform leaves that to the test).
-        Form()->activateWindow();
         EXPECT_TRUE(RunUntil([&] { return QApplication::focusWidget() == expected; }, 2000));
     }
 }

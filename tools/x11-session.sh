@@ -36,8 +36,10 @@ start_x_session() {
     [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
     DISPLAY=:$(cat "$work/display")
     export DISPLAY
-    openbox >/dev/null 2>&1 &
+    # What the window manager says is kept: should it ever end, why.
+    openbox >"$work/openbox.log" 2>&1 &
     wm_pid=$!
+    wm_end=""
     x_pids="$wm_pid $x_pids"
     # The window manager is ready once it has claimed the screen.
     for _ in $(seq 600); do
@@ -46,6 +48,21 @@ start_x_session() {
     done
     # Keys go through XTEST with auto-repeat off, so none is ever held down.
     xset r off
+}
+
+# Sets wm_said to whether the window manager still runs and, if not, how it
+# ended and its last words. (Not in a subshell: only this shell can learn
+# its status.)
+note_wm() {
+    if [ -n "$wm_end" ]; then
+        wm_said=$wm_end
+    elif kill -0 "$wm_pid" 2>/dev/null; then
+        wm_said="window manager running"
+    else
+        wait "$wm_pid" 2>/dev/null
+        wm_end="window manager gone with status $?, saying: $(tail -n 5 "$work/openbox.log" | tr '\n' ' ')"
+        wm_said=$wm_end
+    fi
 }
 
 # Ends the X server, the window manager and whatever else was started with

@@ -192,7 +192,8 @@ wm_close() {
         if close_with_wm "$target" "$game_pid"; then
             echo "  $moment: the window manager's close ended it in ${close_ms} ms (close $close_tries)"
         else
-            fail "still running after $close_tries closes made with no modal window up ($(session_state))"
+            session_state
+            fail "still running after $close_tries closes made with no modal window up ($session)"
             terminate
         fi
         return
@@ -210,14 +211,28 @@ wm_close() {
     fi
 }
 
-# One moment: how to get there, and how to close.
+# One moment: how to get there, and how to close. A window manager that
+# ends meanwhile takes the keys and the closes with it, which says nothing of
+# the game: the moment is then played once more on a fresh screen, and what
+# the window manager said is shown.
 run_moment() {
-    moment=$1
     cases=$((cases + 1))
+    failures_before=$failures
+    play_moment "$@"
+    if [ "$failures" -gt "$failures_before" ] && [ -n "$wm_lost" ]; then
+        echo "  $1: $wm_lost; played again on a fresh screen"
+        failures=$failures_before
+        play_moment "$@"
+    fi
+}
+
+play_moment() {
+    moment=$1
     start_x_session
     start_game
     if ! $2; then
-        fail "could not reach the moment ($(session_state))"
+        session_state
+        fail "could not reach the moment ($session)"
         kill -KILL "$game_pid" 2>/dev/null
         wait "$game_pid" 2>/dev/null
         game_pid=""
@@ -229,15 +244,16 @@ run_moment() {
         esac
         check_leftovers
     fi
+    wm_lost=""
+    kill -0 "$wm_pid" 2>/dev/null || { note_wm; wm_lost=$wm_said; }
     stop_x_session
 }
 
 # For a failure's message: whether the window manager still runs, and which
 # window has the focus.
 session_state() {
-    wm=gone
-    kill -0 "$wm_pid" 2>/dev/null && wm=running
-    echo "window manager $wm, active window $(xdotool getactivewindow 2>/dev/null || echo none)"
+    note_wm
+    session="$wm_said, active window $(xdotool getactivewindow 2>/dev/null || echo none)"
 }
 
 # The splash stays three seconds: the close is made while it is up.

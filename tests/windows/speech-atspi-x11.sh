@@ -38,6 +38,8 @@ start_accessibility_bus
 # takes some 13 s of the game's own pauses; the time-out is a safety net.
 if ! /usr/bin/python3 "$here/speech-atspi.py" --game "$game" --tricks "$tricks" --timeout $((60 + 30 * tricks)) \
         --log "$work/heard.txt"; then
+    note_wm
+    echo "$wm_said"
     echo "--- what was heard:"
     tail -n 80 "$work/heard.txt"
     status=1

@@ -44,14 +44,29 @@ start_game() {
     game_pid=$!
 }
 
-# Into the first trick of a match: title, start, the deal announcement confirmed.
+# Into the first trick of a match: title, start, the deal announcement
+# confirmed. When that fails, $missing says what did not come.
 into_a_match() {
+    missing="the title"
     title=$(wait_for $TITLE) || return 1
-    xdotool windowactivate --sync "$title" key Return 2>/dev/null
+    timeout 5 xdotool windowactivate --sync "$title" key Return 2>/dev/null
+    missing="the table"
     table=$(wait_for $TABLE) || return 1
+    missing="the deal's message"
     message=$(wait_for $MESSAGE) || return 1
     # Repeated until taken: 確認 takes no press in the message's first 300 ms.
+    missing="the message's close"
     until_no_modal
+}
+
+# A match that could not be had: the copy is ended, so that it keeps no later
+# start from being the only one.
+no_match() {
+    note_wm
+    fail "$1: $missing did not come ($wm_said)"
+    kill -KILL "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=""
 }
 
 end_with_sigterm() {
@@ -81,7 +96,7 @@ if into_a_match; then
         fail "after SIGKILL the next start showed no splash"
     fi
 else
-    fail "could not start a match to kill"
+    no_match "could not start a match to kill"
 fi
 
 # 2. Nothing written: the program and its data in a folder of their own.
@@ -111,9 +126,7 @@ if into_a_match; then
     sleep 3
     end_with_sigterm "the installed copy"
 else
-    fail "the installed copy did not get into a match"
-    kill -KILL "$game_pid"
-    game_pid=""
+    no_match "the installed copy did not get into a match"
 fi
 after=$(snapshot)
 if [ "$before" != "$after" ]; then
@@ -146,4 +159,13 @@ else
     fail "the copy without a runtime folder showed no splash"
 fi
 
+# A window manager that ended meanwhile took the keys with it, which says
+# nothing of the game: everything is played once more on a fresh screen.
+if [ "$failures" -gt 0 ] && ! kill -0 "$wm_pid" 2>/dev/null && [ -z "${TREVANTA_WM_ENDED_ONCE:-}" ]; then
+    note_wm
+    echo "$wm_said; all played again on a fresh screen"
+    cleanup
+    trap - EXIT
+    TREVANTA_WM_ENDED_ONCE=1 exec sh "$0" "$game"
+fi
 [ "$failures" -eq 0 ]

@@ -40,6 +40,15 @@ if ! /usr/bin/python3 "$here/speech-atspi.py" --game "$game" --tricks "$tricks" 
         --log "$work/heard.txt"; then
     note_wm
     echo "$wm_said"
+    # A window manager that ended meanwhile took the keys with it, which
+    # says nothing of the game: the round is played once more on a fresh screen.
+    if ! kill -0 "$wm_pid" 2>/dev/null && [ -z "${TREVANTA_WM_ENDED_ONCE:-}" ]; then
+        echo "--- played again on a fresh screen"
+        stop_x_session
+        rm -rf "$work"
+        trap - EXIT
+        TREVANTA_WM_ENDED_ONCE=1 exec sh "$0" "$game" "$tricks"
+    fi
     echo "--- what was heard:"
     tail -n 80 "$work/heard.txt"
     status=1

@@ -73,6 +73,22 @@ stop_x_session() {
     x_pids=""
 }
 
+# replay_if_wm_ended ARG...: a window manager that ended during the run took
+# the keys and the closes with it, which says nothing of the game. Then, once,
+# the script ends what it started (its own cleanup, after the X session has
+# gone) and runs again with ARG... on a fresh screen; otherwise it returns.
+replay_if_wm_ended() {
+    if kill -0 "$wm_pid" 2>/dev/null || [ -n "${TREVANTA_WM_ENDED_ONCE:-}" ]; then
+        return 0
+    fi
+    note_wm
+    echo "$wm_said; all played again on a fresh screen"
+    stop_x_session
+    cleanup
+    trap - EXIT
+    TREVANTA_WM_ENDED_ONCE=1 exec sh "$0" "$@"
+}
+
 # The accessibility bus beside the session bus (at-spi2-core), ready once it
 # tells its address.
 start_accessibility_bus() {

@@ -74,7 +74,7 @@ void ModalPanel::HandKeysBack(QWidget* before) const
 {
     if (!activeAtClose_)
         return;
-    QWidget* back = before != nullptr && before != this && before->isVisible() ? before : owner_.data();
+    QWidget* back = before != nullptr && before->isVisible() ? before : owner_.data();
     if (back != nullptr && back->isVisible())
         back->activateWindow();
 }

@@ -159,13 +159,5 @@ else
     fail "the copy without a runtime folder showed no splash"
 fi
 
-# A window manager that ended meanwhile took the keys with it, which says
-# nothing of the game: everything is played once more on a fresh screen.
-if [ "$failures" -gt 0 ] && ! kill -0 "$wm_pid" 2>/dev/null && [ -z "${TREVANTA_WM_ENDED_ONCE:-}" ]; then
-    note_wm
-    echo "$wm_said; all played again on a fresh screen"
-    cleanup
-    trap - EXIT
-    TREVANTA_WM_ENDED_ONCE=1 exec sh "$0" "$game"
-fi
+[ "$failures" -gt 0 ] && replay_if_wm_ended "$game"
 [ "$failures" -eq 0 ]

@@ -10,7 +10,6 @@
 #include "frmTitle.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QTimer>
 
 // Another program taking the keys is told to Qt as the platform tells it.

@@ -38,17 +38,9 @@ start_accessibility_bus
 # takes some 13 s of the game's own pauses; the time-out is a safety net.
 if ! /usr/bin/python3 "$here/speech-atspi.py" --game "$game" --tricks "$tricks" --timeout $((60 + 30 * tricks)) \
         --log "$work/heard.txt"; then
+    replay_if_wm_ended "$game" "$tricks"
     note_wm
     echo "$wm_said"
-    # A window manager that ended meanwhile took the keys with it, which
-    # says nothing of the game: the round is played once more on a fresh screen.
-    if ! kill -0 "$wm_pid" 2>/dev/null && [ -z "${TREVANTA_WM_ENDED_ONCE:-}" ]; then
-        echo "--- played again on a fresh screen"
-        stop_x_session
-        rm -rf "$work"
-        trap - EXIT
-        TREVANTA_WM_ENDED_ONCE=1 exec sh "$0" "$game" "$tricks"
-    fi
     echo "--- what was heard:"
     tail -n 80 "$work/heard.txt"
     status=1

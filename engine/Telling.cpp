@@ -20,6 +20,12 @@ const std::string& SuitName(const GameState& g, int suit)
     return suit >= 0 && suit < kSuits ? g.MarkName[suit] : kNoSuit;
 }
 
+// A box of the table read as "なし" while it is empty.
+std::string OrNone(const std::string& shown)
+{
+    return shown.empty() ? std::string(kEmptyReading) : shown;
+}
+
 } // namespace
 
 std::string TurnLine(const GameState& g, int seat)
@@ -32,36 +38,57 @@ std::string CountText(int red, int black)
     return "Red " + std::to_string(red) + " - " + std::to_string(black) + " Black";
 }
 
-std::vector<std::string> Announcements(const GameState& g, const GameEvent& event)
+std::string Announcement(const GameState& g, const GameEvent& event)
 {
+    const bool mine = event.seat == kHumanSeat;
     switch (event.kind) {
-    case GameEventKind::MatchBegan:
-    case GameEventKind::RoundScored:
-        return {"チーム別得点 " + CountText(event.counts[0], event.counts[1])};
-    case GameEventKind::Dealt:
-        return {"切り札は" + SuitName(g, event.suit)};
     case GameEventKind::TurnBegan:
-        return {TurnLine(g, event.seat)};
+        // A computer's turn is heard in its line, which comes at once.
+        return mine ? TurnLine(g, event.seat) : std::string();
     case GameEventKind::LineSaid:
-        return {NameOf(g, event.seat) + "「" + event.text + "」"};
-    case GameEventKind::CardPlayed: {
-        std::vector<std::string> lines{NameOf(g, event.seat) + " " + CardName(g, event.card)};
-        if (event.suit >= 0) {
-            lines.push_back("台札は" + SuitName(g, event.suit));
-        }
-        return lines;
-    }
+        return NameOf(g, event.seat) + "「" + event.text + "」";
+    case GameEventKind::CardPlayed:
+        // Its player has just been heard; the lead suit is the first card's.
+        return mine ? std::string() : CardName(g, event.card);
     case GameEventKind::TrickWon:
-        return {"このトリックは" + NameOf(g, event.seat) + "の勝ち"};
+        return NameOf(g, event.seat) + "の勝ち";
     case GameEventKind::TricksCounted:
-        return {"現ラウンドの勝ち数 " + CountText(event.counts[0], event.counts[1])};
+        return event.counts[0] + event.counts[1] == 0 ? std::string() : CountText(event.counts[0], event.counts[1]);
+    case GameEventKind::MatchBegan:
+    case GameEventKind::Dealt:
+    case GameEventKind::RoundScored:
     case GameEventKind::MatchWon:
     case GameEventKind::MessageShown:
-        // The last score message has said who won, and a message window
-        // reads its own text.
         return {};
     }
     return {};
+}
+
+std::string TableCardsReading(const GameState& g, const std::vector<PlayedCard>& played)
+{
+    std::string text = "場の札 ";
+    if (played.empty()) {
+        return text + kEmptyReading;
+    }
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        text += (i == 0 ? "" : "、") + NameOf(g, played[i].seat) + " " + played[i].card;
+    }
+    return text;
+}
+
+std::string SuitsReading(const std::string& lead, const std::string& trump)
+{
+    return kLeadReadingPrefix + OrNone(lead) + "、" + kTrumpReadingPrefix + OrNone(trump);
+}
+
+std::string ScoresReading(const std::string& tricks, const std::string& points)
+{
+    return "現ラウンドの勝ち数 " + OrNone(tricks) + "、チーム別得点 " + OrNone(points);
+}
+
+std::string TurnReading(const std::string& turnLine)
+{
+    return turnLine.empty() ? std::string("ターン ") + kEmptyReading : turnLine;
 }
 
 std::string WhyPlayIsOff(const GameState& g, bool playersTurn, bool cardSelected)

@@ -12,9 +12,15 @@
 
 namespace modProg {
 
-// What is said for `event`, line by line, in order; nothing for an event the
-// table already says by itself (a message window reads its own text).
-std::vector<std::string> Announcements(const GameState& g, const GameEvent& event);
+// What a listener hears when `event` happens: one line, or nothing when the
+// event tells nothing new. Each fact is said once, in as few words as the
+// game's pace allows (a trick's talk must not outlast the trick): a
+// computer's turn is its line, then its card; the player's own turn is said,
+// the player's own card is not (the player chose it); a trick's winner, then
+// the counts. What a message window says (the deal, the trump, a round's
+// result and the score) is not said again, nor what every player knows
+// (the counts back at 0 - 0 when a round or a match begins).
+std::string Announcement(const GameState& g, const GameEvent& event);
 
 // "リシアのターン": the table's turn line, and what is said when a turn begins.
 std::string TurnLine(const GameState& g, int seat);
@@ -28,6 +34,18 @@ std::string WhyPlayIsOff(const GameState& g, bool playersTurn, bool cardSelected
 
 // A chosen card that the play rule refuses, as the hand list reads it.
 std::string RefusedCardReading(const std::string& cardText);
+
+// What the table shows, read on the player's asking: the cards of this
+// trick in the order they were played, the lead suit and the trump, the
+// counts and the points, and whose turn it is.
+struct PlayedCard {
+    int seat;
+    std::string card;
+};
+std::string TableCardsReading(const GameState& g, const std::vector<PlayedCard>& played);
+std::string SuitsReading(const std::string& lead, const std::string& trump);
+std::string ScoresReading(const std::string& tricks, const std::string& points);
+std::string TurnReading(const std::string& turnLine);
 
 // The table's values with their meaning.
 std::string BafudaReadingPrefix(const GameState& g, int seat); // "リシアの札 "

@@ -76,17 +76,7 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
     modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
     EventLog events(rig.log);
     engine.AddListener(&events);
-    rig.pump.onEvents = [&] {
-        for (int index = 0; index < static_cast<int>(rig.table.items.size()); ++index) {
-            rig.table.selected = index;
-            engine.lstTefuda_Click();
-            if (rig.table.output) {
-                engine.cmdOutput_Click();
-                return;
-            }
-        }
-        FAIL() << "no card accepted";
-    };
+    rig.pump.onEvents = PlayFirstAcceptedCard(rig.table, engine);
     engine.PlayMatch();
 
     const modProg::GameState& g = rig.g;
@@ -198,7 +188,7 @@ TEST(Events, AListenerRemovedHearsNoMore)
 // What a listening player is told for each kind of event.
 struct SayCase {
     GameEvent event;
-    std::vector<std::string> lines;
+    std::string line;
 };
 
 GameEvent Make(GameEventKind kind, int seat, int card = -1, int suit = -1, std::array<int, 2> counts = {0, 0},
@@ -214,29 +204,38 @@ GameEvent Make(GameEventKind kind, int seat, int card = -1, int suit = -1, std::
     return e;
 }
 
-class Announcements : public ::testing::TestWithParam<SayCase> {};
+class Announcement : public ::testing::TestWithParam<SayCase> {};
 
-TEST_P(Announcements, SayWhatHappened)
+TEST_P(Announcement, SaysWhatHappenedOnce)
 {
     modProg::GameState g;
     modProg::InitTables(g);
-    EXPECT_EQ(modProg::Announcements(g, GetParam().event), GetParam().lines);
+    EXPECT_EQ(modProg::Announcement(g, GetParam().event), GetParam().line);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, Announcements,
+    Kinds, Announcement,
     ::testing::Values(
-        SayCase{Make(GameEventKind::MatchBegan, -1), {"チーム別得点 Red 0 - 0 Black"}},
-        SayCase{Make(GameEventKind::Dealt, 2, -1, 3), {"切り札は水"}},
-        SayCase{Make(GameEventKind::TurnBegan, 3), {"あなたのターン"}},
-        SayCase{Make(GameEventKind::LineSaid, 1, -1, -1, {0, 0}, "ここは悩みどころやな"), {"ゾルタ「ここは悩みどころやな」"}},
-        SayCase{Make(GameEventKind::CardPlayed, 0, 4, 0), {"リシア 火５", "台札は火"}},
-        SayCase{Make(GameEventKind::CardPlayed, 3, 312), {"あなた 水13"}},
-        SayCase{Make(GameEventKind::TrickWon, 2), {"このトリックはトキマルの勝ち"}},
-        SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {1, 0}), {"現ラウンドの勝ち数 Red 1 - 0 Black"}},
-        SayCase{Make(GameEventKind::RoundScored, -1, -1, -1, {3, 12}), {"チーム別得点 Red 3 - 12 Black"}},
-        SayCase{Make(GameEventKind::MatchWon, -1), {}},
-        SayCase{Make(GameEventKind::MessageShown, -1, -1, -1, {0, 0}, "確認"), {}}));
+        // The player's turn is said; a computer's is heard in its line.
+        SayCase{Make(GameEventKind::TurnBegan, 3), "あなたのターン"},
+        SayCase{Make(GameEventKind::TurnBegan, 0), ""},
+        SayCase{Make(GameEventKind::LineSaid, 1, -1, -1, {0, 0}, "ここは悩みどころやな"), "ゾルタ「ここは悩みどころやな」"},
+        // A computer's card right after its line; the lead suit is the led card's.
+        SayCase{Make(GameEventKind::CardPlayed, 0, 4, 0), "火５"},
+        SayCase{Make(GameEventKind::CardPlayed, 2, 109), "地10"},
+        // The player chose the card and pressed for it.
+        SayCase{Make(GameEventKind::CardPlayed, 3, 312), ""},
+        SayCase{Make(GameEventKind::TrickWon, 2), "トキマルの勝ち"},
+        SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {1, 0}), "Red 1 - 0 Black"},
+        SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {6, 7}), "Red 6 - 7 Black"},
+        // Nought to nought at a new round or match is no news.
+        SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {0, 0}), ""},
+        SayCase{Make(GameEventKind::MatchBegan, -1), ""},
+        // The messages say the trump, the result and the score.
+        SayCase{Make(GameEventKind::Dealt, 2, -1, 3), ""},
+        SayCase{Make(GameEventKind::RoundScored, -1, -1, -1, {3, 12}), ""},
+        SayCase{Make(GameEventKind::MatchWon, -1), ""},
+        SayCase{Make(GameEventKind::MessageShown, -1, -1, -1, {0, 0}, "確認"), ""}));
 
 TEST(Readings, PlayButtonAndTable)
 {

@@ -179,6 +179,23 @@ public:
     int drawn = 0;
 };
 
+// The human's part in a whole match, run at each pass of the wait for the
+// card: the first card of the hand that the play rule accepts.
+inline std::function<void()> PlayFirstAcceptedCard(RecordingTable& table, modProg::Engine& engine)
+{
+    return [&table, &engine] {
+        for (int index = 0; index < static_cast<int>(table.items.size()); ++index) {
+            table.selected = index;
+            engine.lstTefuda_Click();
+            if (table.output) {
+                engine.cmdOutput_Click();
+                return;
+            }
+        }
+        FAIL() << "no card accepted";
+    };
+}
+
 inline modProg::CardCode Code(int suit, int rank)
 {
     return static_cast<modProg::CardCode>(suit * 100 + rank);

@@ -85,17 +85,7 @@ TEST_P(WholeMatch, EndsAfterTheFirstRoundThatReachesSeven)
     EngineRig rig;
     modProg::Rng rng(GetParam());
     modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
-    rig.pump.onEvents = [&] {
-        for (int index = 0; index < static_cast<int>(rig.table.items.size()); ++index) {
-            rig.table.selected = index;
-            engine.lstTefuda_Click();
-            if (rig.table.output) {
-                engine.cmdOutput_Click();
-                return;
-            }
-        }
-        FAIL() << "no card accepted";
-    };
+    rig.pump.onEvents = PlayFirstAcceptedCard(rig.table, engine);
     std::vector<std::array<std::int16_t, 2>> pointsAfterRound;
     std::vector<std::string> pointsLabelDuringMessages;
     rig.table.onMessage = [&] {

@@ -33,7 +33,19 @@ QAccessibleInterface* NoticeFactory(const QString& className, QObject* object)
         if (auto* notice = qobject_cast<Notice*>(object))
             return new NoticeAccessible(notice);
     }
+    if (className == QLatin1String(NoticeBoard::staticMetaObject.className())) {
+        if (auto* board = qobject_cast<NoticeBoard*>(object))
+            return new QAccessibleWidget(board, QAccessible::StatusBar);
+    }
     return nullptr;
+}
+
+// Nothing to see or to click: the window beneath shows through.
+void MakeUnseen(QWidget* widget)
+{
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setGeometry(0, 0, 1, 1);
 }
 
 } // namespace
@@ -47,13 +59,18 @@ void InstallNoticeFactory()
     (void)installed;
 }
 
-Notice::Notice(QWidget* host, const QString& line) : QWidget(host), line_(line)
+NoticeBoard::NoticeBoard(QWidget* host) : QWidget(host)
+{
+    setObjectName(QStringLiteral("notices"));
+    MakeUnseen(this);
+    // Shown with the host: a notice shows only inside a board that does.
+    show();
+}
+
+Notice::Notice(NoticeBoard* board, const QString& line) : QWidget(board), line_(line)
 {
     setObjectName(QStringLiteral("notice"));
-    // Nothing to see or to click: the window beneath shows through.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(0, 0, 1, 1);
+    MakeUnseen(this);
     hide();
 }
 
@@ -67,6 +84,7 @@ void Notice::Say()
 Announcer::Announcer(QWidget* host) : host_(host)
 {
     InstallNoticeFactory();
+    board_ = new NoticeBoard(host_);
 }
 
 void Announcer::Say(const QString& line)
@@ -102,7 +120,7 @@ void Announcer::Speak(const QString& line)
         delete notices_.front().data();
         notices_.pop_front();
     }
-    auto* notice = new Notice(host_, line);
+    auto* notice = new Notice(board_, line);
     notices_.emplace_back(notice);
     notice->Say();
 #endif

@@ -5,9 +5,11 @@
 // object:announcement, which Orca hears from 45.2 on). Qt 6.4 has no such
 // event, and its AT-SPI adaptor drops alerts; what Orca 43 (Debian 12)
 // speaks wherever the focus is, is an object of role Notification becoming
-// showing, read as its role and its name. So each line is a fresh 1x1
-// notice in the host window, named by the line and then shown. A notice
-// paints nothing and takes no input or focus: the window looks as before.
+// showing, read as its name, with the role's name ("通知") before it unless
+// the notice lies inside a status bar. So each line is a fresh 1x1 notice
+// on a 1x1 board of role status bar in the host window, named by the line
+// and then shown. Board and notices paint nothing and take no input or
+// focus: the window looks as before.
 // A fresh object each time, not one renamed: a reader's AT-SPI library
 // keeps the names it has read, and Qt 6.4 tells a new name in a form it
 // does not take, so a renamed notice would be heard with an old line. Only
@@ -30,11 +32,19 @@ namespace trevanta {
 // The hidden widget whose showing a screen reader speaks; its accessible
 // interface (role Notification, name = the line) comes from a factory keyed
 // on this class's name, so the class is a QObject of its own.
+// Where the notices are shown: read as a status bar, so that a reader says
+// a notice's line alone.
+class NoticeBoard : public QWidget {
+    Q_OBJECT
+public:
+    explicit NoticeBoard(QWidget* host);
+};
+
 class Notice : public QWidget {
     Q_OBJECT
 public:
     // Hidden until Say.
-    Notice(QWidget* host, const QString& line);
+    Notice(NoticeBoard* board, const QString& line);
 
     const QString& Line() const { return line_; }
     // Shows the notice, which a screen reader speaks.
@@ -65,12 +75,13 @@ private:
     void Speak(const QString& line);
 
     QWidget* host_;
+    NoticeBoard* board_; // in host_, which deletes it
     QStringList pending_;
     std::deque<QPointer<Notice>> notices_;
 };
 
-// Makes sure the accessibility factory for Notice is installed (idempotent;
-// Announcer does it too).
+// Makes sure the accessibility factory for Notice and NoticeBoard is
+// installed (idempotent; Announcer does it too).
 void InstallNoticeFactory();
 
 } // namespace trevanta

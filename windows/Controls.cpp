@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -290,6 +291,18 @@ void HandList::mousePressEvent(QMouseEvent* event)
     QListWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
         Report();
+}
+
+void HandList::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && onEnter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            onEnter();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 QItemSelectionModel::SelectionFlags HandList::selectionCommand(const QModelIndex& index, const QEvent* event) const

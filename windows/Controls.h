@@ -97,6 +97,8 @@ public:
     explicit HandList(QWidget* parent);
 
     std::function<void()> onClick;
+    // Return or Enter on the hand: the player means to play the chosen card.
+    std::function<void()> onEnter;
 
     int SelectedIndex() const;
     void SetSelectedIndex(int index); // -1: no selection
@@ -105,6 +107,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
 

@@ -7,6 +7,7 @@
 #include "Platform.h"
 #include "Program.h"
 #include "Rng.h"
+#include "ShownTable.h"
 #include "TableView.h"
 #include "frmTitle.h"
 
@@ -35,6 +36,8 @@ public:
     modProg::GameState& State() { return state_; }
     modProg::Engine& Engine() { return engine_; }
     TableView& Table() { return table_; }
+    // The table as the engine updates it (what the reading keys read).
+    modProg::ShownTable& Shown() { return shown_; }
     // The title window while it is shown, else nullptr.
     frmTitle* Title() const { return title_.get(); }
 
@@ -49,6 +52,9 @@ private:
     MediaAdapter media_;
     QtEventPump events_;
     TableView table_;
+    // The engine updates the table through this, which keeps what it shows
+    // for the table's reading keys.
+    modProg::ShownTable shown_;
     modProg::Engine engine_;
     std::unique_ptr<frmTitle> title_;
     modProg::Program program_;

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QWindow>
+
+#include <vector>
 
 #include "X11Atom.h"
 
@@ -12,11 +15,97 @@
 
 namespace trevanta {
 
-ModalPanel::ModalPanel(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
+namespace {
+
+// The panels being shown, the innermost last.
+std::vector<QPointer<ModalPanel>>& Shown()
 {
-    setModal(true);
-    setWindowModality(Qt::ApplicationModal);
+    static std::vector<QPointer<ModalPanel>> shown;
+    return shown;
+}
+
+// Keeps a window and everything in it from taking keys, clicks and the
+// window manager's close while it lives. The game's own keys (F1, the
+// table's reading keys) are caught for the whole program before a window's
+// own filters see them, so they still work.
+class InputBlock final : public QObject {
+public:
+    explicit InputBlock(QWidget* window)
+    {
+        if (window == nullptr)
+            return;
+        watched_.emplace_back(window);
+        for (QWidget* child : window->findChildren<QWidget*>())
+            watched_.emplace_back(child);
+        for (const QPointer<QWidget>& widget : watched_)
+            widget->installEventFilter(this);
+    }
+
+    ~InputBlock() override
+    {
+        for (const QPointer<QWidget>& widget : watched_) {
+            if (widget)
+                widget->removeEventFilter(this);
+        }
+    }
+
+    InputBlock(const InputBlock&) = delete;
+    InputBlock& operator=(const InputBlock&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::Close:
+            // The window manager's close (the close box, Alt+F4); the
+            // program's own closes are not spontaneous.
+            if (event->spontaneous()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::vector<QPointer<QWidget>> watched_;
+};
+
+} // namespace
+
+ModalPanel::ModalPanel(Keys keys) : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint), keys_(keys)
+{
+    if (keys_ == Keys::Take) {
+        setModal(true);
+        setWindowModality(Qt::ApplicationModal);
+    } else {
+        // Shown without taking the keys, on X11 by telling the window
+        // manager that it takes none and was not asked for by the player.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    }
     setAutoFillBackground(true);
+}
+
+ModalPanel* ModalPanel::Front()
+{
+    auto& shown = Shown();
+    while (!shown.empty() && !shown.back())
+        shown.pop_back();
+    return shown.empty() ? nullptr : shown.back().data();
 }
 
 namespace {
@@ -61,8 +150,25 @@ void ModalPanel::ShowModal()
         return;
     const QPointer<QWidget> before = QApplication::activeWindow();
     KeepOffTaskbar(this);
-    exec();
+    Shown().emplace_back(this);
+    if (keys_ == Keys::Take) {
+        exec();
+    } else {
+        ShowLeavingTheKeys();
+    }
+    std::erase(Shown(), QPointer<ModalPanel>(this));
     HandKeysBack(before);
+}
+
+// Shown over its owner, which takes no input until the program closes this.
+void ModalPanel::ShowLeavingTheKeys()
+{
+    InputBlock block(owner_.data());
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    show();
+    if (!unloaded_)
+        loop.exec();
 }
 
 // A window manager usually gives the keys back to the window below when a
@@ -70,6 +176,8 @@ void ModalPanel::ShowModal()
 // window at all, and then no key reaches the table again. So the window
 // asks for it itself. It does so only when it still had the keys at the
 // end: a player who went to another program meanwhile is not pulled back.
+// (A window that leaves the keys has them only where the platform gave them
+// to it all the same, as Qt's offscreen platform does.)
 void ModalPanel::HandKeysBack(QWidget* before) const
 {
     if (!activeAtClose_)

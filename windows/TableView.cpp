@@ -6,6 +6,7 @@
 #include "Looks.h"
 #include "M_Function.h"
 #include "Placement.h"
+#include "ShownTable.h"
 #include "Telling.h"
 #include "frmMsg.h"
 #include "frmTalkMsg.h"
@@ -13,6 +14,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
+
+#include <functional>
+#include <utility>
 
 namespace trevanta {
 
@@ -23,9 +27,31 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// Hands every key pressed in any of the program's windows to `read` first.
+class KeyWatch final : public QObject {
+public:
+    explicit KeyWatch(std::function<bool(const QKeyEvent&)> read) : read_(std::move(read))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+               read_(*static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(const QKeyEvent&)> read_;
+};
+
 } // namespace
 
-TableView::TableView(const modProg::GameState& state) : state_(state) {}
+TableView::TableView(const modProg::GameState& state)
+    : state_(state), readingKeys_(std::make_unique<KeyWatch>([this](const QKeyEvent& key) { return ReadTable(key); }))
+{
+}
 
 TableView::~TableView()
 {
@@ -53,6 +79,7 @@ frmMain& TableView::Form()
             if (engine_)
                 engine_->cmdOutput_Click();
         };
+        main_->lstTefuda->onEnter = [this] { PlayFromHand(); };
         main_->BGM_Check_Timer = [] { M_Function::BGM_Check_Timer(); };
     }
     return *main_;
@@ -220,17 +247,14 @@ void TableView::ShowMessageWindow(const std::string& text)
 void TableView::ShowTalkWindow(int /*seat*/, const std::string& speaker, const std::string& picturePath,
                                const std::string& text)
 {
-    const QPointer<QWidget> before = QApplication::focusWidget();
-    {
-        frmTalkMsg window;
-        window.picPlayer->LoadPicture(Q(picturePath));
-        window.picPlayer->setAccessibleName(Q(speaker));
-        window.lblMsg->SetCaption(Q(text));
-        // A dialog that reads "speaker: line".
-        window.setAccessibleName(Q(speaker + ": " + text));
-        ShowOverTable(window);
-    }
-    GiveFocusBack(before);
+    // The line is heard from the game's announcement; the window leaves the
+    // keys and the focus where they are.
+    frmTalkMsg window;
+    window.picPlayer->LoadPicture(Q(picturePath));
+    window.picPlayer->setAccessibleName(Q(speaker));
+    window.lblMsg->SetCaption(Q(text));
+    window.setAccessibleName(Q(speaker + ": " + text));
+    ShowOverTable(window);
 }
 
 void TableView::ShowOverTable(ModalPanel& window)
@@ -252,10 +276,8 @@ void TableView::OnGameEvent(const modProg::GameEvent& event)
         playersTurn_ = mine;
     else if (event.kind == Kind::CardPlayed && mine)
         playersTurn_ = false;
-    if (announcer_) {
-        for (const std::string& line : modProg::Announcements(state_, event))
-            announcer_->Say(Q(line));
-    }
+    if (announcer_)
+        announcer_->Say(Q(modProg::Announcement(state_, event)));
     if (event.kind == Kind::TurnBegan || event.kind == Kind::CardPlayed)
         UpdatePlayHelp();
     // The player's card played turns the play button off, and Qt hands its
@@ -292,6 +314,33 @@ void TableView::UpdatePlayHelp()
         renamed.setChild(row);
         QAccessible::updateAccessibility(&renamed);
     }
+}
+
+void TableView::PlayFromHand()
+{
+    if (!main_)
+        return;
+    if (main_->cmdOutput->isEnabled()) {
+        main_->cmdOutput->click();
+        return;
+    }
+    if (announcer_)
+        announcer_->Say(main_->cmdOutput->accessibleDescription());
+}
+
+bool TableView::ReadTable(const QKeyEvent& key)
+{
+    if (!main_ || !main_->isVisible() || shown_ == nullptr || key.modifiers() != Qt::NoModifier ||
+        key.text().size() != 1)
+        return false;
+    for (const modProg::TableKey& reading : modProg::kTableKeys) {
+        if (key.text() == QChar::fromLatin1(reading.key)) {
+            if (!key.isAutoRepeat())
+                announcer_->Say(Q(shown_->Reading(reading.question)));
+            return true;
+        }
+    }
+    return false;
 }
 
 void TableView::FocusHand()

@@ -4,18 +4,23 @@
 // (the same words as the web edition, from Telling.h): each announcement is
 // spoken wherever the focus is, the focus goes to the hand when the
 // player's turn begins, the hand and the play button say what the play rule
-// allows, and a modal window reads as a dialog with its text.
+// allows (Return on a refused card says why), the digit keys read the table
+// out, and a message reads as a dialog with its text.
 #pragma once
 
 #include "Events.h"
 #include "Ports.h"
 #include "frmMain.h"
 
+#include <QKeyEvent>
+#include <QObject>
+
 #include <functional>
 #include <memory>
 
 namespace modProg {
 class Engine;
+class ShownTable;
 struct GameState;
 }
 
@@ -31,6 +36,8 @@ public:
 
     // The engine whose handlers the table window's events run.
     void SetEngine(modProg::Engine* engine) { engine_ = engine; }
+    // What the table shows, as the reading keys read it.
+    void SetShown(const modProg::ShownTable* shown) { shown_ = shown; }
 
     // The table window of the running match, or nullptr between matches.
     frmMain* Main() const { return main_.get(); }
@@ -84,14 +91,22 @@ private:
     void UpdatePlayHelp();
     // To the hand, on the table in use; a modal window keeps the focus.
     void FocusHand();
-    // After a modal window: the hand during the player's turn, else the
-    // widget that had the focus before (or the hand, when none had).
+    // After a message: the hand during the player's turn, else the widget
+    // that had the focus before (or the hand, when none had).
     void GiveFocusBack(QWidget* before);
+    // Return on the hand: plays the chosen card when the rule allows it,
+    // else says why not.
+    void PlayFromHand();
+    // A reading key, wherever the focus is in the game's windows: true when
+    // it was one and the table is there to read.
+    bool ReadTable(const QKeyEvent& key);
     // Shows a modal window over the table and returns once it has closed.
     void ShowOverTable(ModalPanel& window);
 
     const modProg::GameState& state_;
     modProg::Engine* engine_ = nullptr;
+    const modProg::ShownTable* shown_ = nullptr;
+    std::unique_ptr<QObject> readingKeys_; // watches the whole program's keys
     std::unique_ptr<frmMain> main_;
     std::unique_ptr<Announcer> announcer_; // speaks through main_, goes with it
     bool playersTurn_ = false;

@@ -5,7 +5,9 @@
 
 namespace trevanta {
 
-frmTalkMsg::frmTalkMsg()
+// It comes before every card a character plays: it leaves the keys where
+// they are (see ModalPanel).
+frmTalkMsg::frmTalkMsg() : ModalPanel(Keys::Leave)
 {
     SetupUi(this);
 

@@ -123,7 +123,7 @@ private:
 
     void Step()
     {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (QWidget* modal = ModalPanel::Front()) {
             const QString name = modal->objectName();
             if (name == QStringLiteral("frmMsg")) {
                 if (!static_cast<frmMsg*>(modal)->TakesConfirm())

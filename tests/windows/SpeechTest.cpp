@@ -2,15 +2,18 @@
 // accessibility events Qt sends (QAccessible::installUpdateHandler): every
 // announcement of the game said in order (Telling.h's words) wherever the
 // focus is, the focus in 手札 when the player's turn begins, the hand and the
-// play button saying what the play rule allows, and the modal windows read
-// as dialogs that give the focus back.
+// play button saying what the play rule allows, the reading keys saying
+// what the table shows, a message read as a dialog that gives the focus
+// back, and a talk window that leaves the keys where they are.
 #include "Announcer.h"
 #include "M_Function.h"
 #include "MatchDriver.h"
+#include "ShownTable.h"
 #include "Telling.h"
 
 #include <QAccessible>
 #include <QImage>
+#include <qpa/qwindowsysteminterface.h>
 
 // The offscreen platform never switches Qt's accessibility on (on X11 the
 // AT-SPI bridge does, once a screen reader listens), and Qt sends no
@@ -105,7 +108,9 @@ private:
         if (last_ != nullptr)
             saidLate.push_back(last_->text(QAccessible::Name).toStdString());
         QAccessibleInterface* notice = event->accessibleInterface();
-        if (notice->role() != QAccessible::Notification)
+        // A notification inside a status bar: read without its role's name.
+        if (notice->role() != QAccessible::Notification || notice->parent() == nullptr ||
+            notice->parent()->role() != QAccessible::StatusBar)
             ++noticesNotNotifications;
         said.push_back(notice->text(QAccessible::Name).toStdString());
         all.push_back(said.back());
@@ -241,7 +246,7 @@ TEST_F(Speech, EachEventIsSaidInTheTellingsWordsInOrderAndTheTableLooksTheSame)
         SCOPED_TRACE(row.what);
         std::vector<std::string> expected;
         for (const modProg::GameEvent& event : row.events) {
-            for (const std::string& line : modProg::Announcements(g, event))
+            if (std::string line = modProg::Announcement(g, event); !line.empty())
                 expected.push_back(line);
             game.Table().OnGameEvent(event);
         }
@@ -256,7 +261,7 @@ TEST_F(Speech, EachEventIsSaidInTheTellingsWordsInOrderAndTheTableLooksTheSame)
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     // However long the match, a few dozen notices at most, and one showing.
     for (int i = 0; i < Announcer::kNotices + 5; ++i)
-        game.Table().OnGameEvent(Event(Kind::TurnBegan, i % 3));
+        game.Table().OnGameEvent(said);
     const QList<Notice*> notices = Form()->findChildren<Notice*>();
     EXPECT_EQ(notices.size(), Announcer::kNotices);
     EXPECT_EQ(std::count_if(notices.begin(), notices.end(), [](Notice* n) { return n->isVisible(); }), 1);
@@ -270,13 +275,13 @@ TEST_F(Speech, WhatIsToldWhileTheTableIsHiddenIsSaidOnceItShows)
 {
     ReaderSpy reader;
     game.Table().HideMain();
-    modProg::GameEvent began = Event(modProg::GameEventKind::MatchBegan);
-    game.Table().OnGameEvent(began);
-    game.Table().OnGameEvent(Event(modProg::GameEventKind::TurnBegan, 1));
+    modProg::GameEvent won = Event(modProg::GameEventKind::TrickWon, 1);
+    game.Table().OnGameEvent(won);
+    game.Table().OnGameEvent(Event(modProg::GameEventKind::TurnBegan, modProg::kHumanSeat));
     EXPECT_TRUE(reader.Take().empty());
     game.Table().ShowMain();
-    std::vector<std::string> expected = modProg::Announcements(game.State(), began);
-    expected.push_back(modProg::TurnLine(game.State(), 1));
+    const std::vector<std::string> expected = {modProg::Announcement(game.State(), won),
+                                               modProg::TurnLine(game.State(), modProg::kHumanSeat)};
     EXPECT_EQ(reader.Take(), expected);
 }
 
@@ -358,16 +363,118 @@ TEST_F(Speech, TheHandReadsARefusedCardAndThePlayButtonSaysWhyItIsOff)
     EXPECT_EQ(Description(play), notYours);
 }
 
-TEST_F(Speech, TheTalkWindowReadsSpeakerAndLine)
+// The table in the middle of a trick: リシア has led 火５, 火 led, 水 trump.
+void ShowATrick(modProg::ShownTable& shown)
+{
+    shown.SetBafudaCaption(0, "火５");
+    shown.SetBafudaVisible(0, true);
+    shown.SetMarkCaption(0, "火");
+    shown.SetMarkCaption(1, "水");
+    shown.SetTeamDataCaption(0, "Red 2 - 1 Black");
+    shown.SetTeamDataCaption(1, "Red 0 - 3 Black");
+    shown.SetPhaseCaption("ゾルタのターン");
+}
+
+const std::pair<Qt::Key, std::string> kReadings[] = {
+    {Qt::Key_1, "場の札 リシア 火５"},
+    {Qt::Key_2, "台札 火、切り札 水"},
+    {Qt::Key_3, "現ラウンドの勝ち数 Red 2 - 1 Black、チーム別得点 Red 0 - 3 Black"},
+    {Qt::Key_4, "ゾルタのターン"},
+};
+
+TEST_F(Speech, TheDigitKeysReadWhatTheTableShowsWhereverTheFocusIsAndDoNothingElse)
+{
+    ShowATrick(game.Shown());
+    BeginTurn(1);
+    List()->SetSelectedIndex(0);
+    ReaderSpy reader;
+    for (QWidget* focus : {static_cast<QWidget*>(List()), static_cast<QWidget*>(Form()->picPlayer[2])}) {
+        focus->setFocus();
+        for (const auto& [key, reading] : kReadings) {
+            SCOPED_TRACE(reading);
+            QTest::keyClick(focus, key);
+            EXPECT_EQ(reader.Take(), std::vector<std::string>{reading});
+            EXPECT_EQ(QApplication::focusWidget(), focus);
+            EXPECT_EQ(List()->SelectedIndex(), 0);
+        }
+    }
+    // The keypad's digits and a digit with a modifier are the reader's or nobody's.
+    QTest::keyClick(List(), Qt::Key_1, Qt::KeypadModifier);
+    QTest::keyClick(List(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(reader.Take().empty());
+}
+
+TEST_F(Speech, ReturnOnTheHandPlaysAnAllowedCardAndSaysWhyARefusedOneCannot)
+{
+    BeginTurn(modProg::kHumanSeat);
+    game.State().SelectedIndex = -1; // the player's wait begins
+    ASSERT_EQ(QApplication::focusWidget(), List());
+    ReaderSpy reader;
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(reader.Take(), std::vector<std::string>{modProg::WhyPlayIsOff(game.State(), true, false)});
+    QTest::keyClick(List(), Qt::Key_Down);
+    QTest::keyClick(List(), Qt::Key_Down); // 地２: neither lead nor trump
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(reader.Take(), std::vector<std::string>{modProg::WhyPlayIsOff(game.State(), true, true)});
+    EXPECT_EQ(game.State().SelectedIndex, -1);
+    QTest::keyClick(List(), Qt::Key_Down); // 水３, a trump
+    QTest::keyClick(List(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(reader.Take().empty());
+    EXPECT_EQ(game.State().SelectedIndex, 2);
+    EXPECT_FALSE(Form()->cmdOutput->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), List());
+}
+
+// A talk window comes and goes without taking the keys: it asks the
+// platform not to be activated (that the table stays the active window
+// under a real window manager is the X11 test's to see; the offscreen
+// platform activates every window shown), and it blocks nothing by Qt's
+// modality, which would make the platform move the keys. The table takes no
+// key, click or close meanwhile all the same, but the reading keys still
+// read it, and afterwards the keys are where they were.
+TEST_F(Speech, ATalkWindowLeavesTheKeysWhereTheyAreWhileTheTableTakesNoInput)
 {
     const auto& g = game.State();
-    SetTimeDivisor(20);
+    ShowATrick(game.Shown());
+    BeginTurn(1);
+    List()->setFocus();
+    List()->SetSelectedIndex(0);
+    ReaderSpy reader;
+    SetTimeDivisor(4);
     WindowReading talk;
-    game.Table().onModalShown = [&](QWidget* window) { talk.Read(window); };
+    struct During {
+        int selected = -2;
+        std::vector<std::string> said;
+        bool tableShown = false;
+    } during;
+    game.Table().onModalShown = [&](QWidget* window) {
+        talk.Read(window);
+        EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        EXPECT_EQ(window->windowModality(), Qt::NonModal);
+        QTimer::singleShot(0, [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            QTest::keyClick(List(), Qt::Key_Down);
+            ClickItem(List(), 2);
+            QTest::keyClick(List(), Qt::Key_2);
+            // The window manager's close box.
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+                Form()->windowHandle());
+            during = {List()->SelectedIndex(), reader.Take(), Form()->isVisible()};
+        });
+    };
     game.Table().ShowTalkWindow(2, g.Chara[2].Name, "", g.Chara[2].Talk[1]);
     SetTimeDivisor(1);
+    EXPECT_EQ(during.selected, 0) << "a key or a click reached the hand";
+    EXPECT_EQ(during.said, std::vector<std::string>{"台札 火、切り札 水"});
+    EXPECT_TRUE(during.tableShown) << "the close box closed the table under a talk window";
+    EXPECT_TRUE(RunUntil([&] { return QApplication::activeWindow() == Form(); }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), List());
+    // What a reviewing reader finds in it: speaker and line.
     EXPECT_EQ(talk.name, g.Chara[2].Name + ": " + g.Chara[2].Talk[1]);
-    EXPECT_EQ(talk.role, QAccessible::Dialog);
+    // Once it has gone the table takes keys again.
+    QTest::keyClick(List(), Qt::Key_Down);
+    EXPECT_EQ(List()->SelectedIndex(), 1);
 }
 
 TEST_F(Speech, AMessageReadsAsADialogAndGivesTheFocusBack)
@@ -429,7 +536,7 @@ TEST(SpeechMatch, AWholeMatchSaysEveryAnnouncementInOrderAndGivesTheHandTheFocus
         int turns = 0, turnsInHand = 0;
         void OnGameEvent(const modProg::GameEvent& event) override
         {
-            for (const std::string& line : modProg::Announcements(game->State(), event))
+            if (std::string line = modProg::Announcement(game->State(), event); !line.empty())
                 lines.push_back(line);
             frmMain* table = game->Table().Main();
             if (event.kind == modProg::GameEventKind::TurnBegan && event.seat == modProg::kHumanSeat) {

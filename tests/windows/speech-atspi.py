@@ -4,23 +4,32 @@ with the keyboard alone.
 
 Listens on AT-SPI as a screen reader does (pyatspi), starts the game, and
 plays it by keys (xdotool): Return on the title and on each message, and at
-each of the player's turns Down through 手札 until the play button takes the
-card, then Tab and Space. It records every notification that becomes
-showing (what Orca 43 speaks wherever the focus is), every focus and every
-window activated, and then checks that it heard every play with its seat,
-every line with its speaker (as a notification and as the talk window's
-name), every trick's winner, and the focus in 手札 at each of the player's
-turns; a card the rule refuses must read so, and the play button must say
-why it is off.
+each of the player's turns Down through 手札 until the card is one the rule
+allows, then Return. On the way it tries Return once on a card the rule
+refuses, and asks the table's reading keys (1 to 4) at a turn of the
+player's and during a character's line.
+
+It records every notification that becomes showing (what Orca 43 speaks
+wherever the focus is), every focus and every window activated or
+deactivated, and then checks, trick by trick, that it heard exactly what
+the game tells and nothing twice: each character's line and then its card,
+the player's turn, the trick's winner and the counts; that each notice lies
+in a status bar (read without the word "notification"); that no window was
+activated or deactivated during the play but for a message coming and
+going (a talk window leaves the keys where they are); that the focus was in
+手札 at each of the player's turns; that the reading keys read what the
+table showed; and that a refused card says why.
 
 Every wait is for a state; --timeout is only a safety net.
 
   speech-atspi.py --game PATH [--tricks N] [--timeout S] [--log FILE]
-                  [--pace S] [--linger S]
+                  [--pace S] [--linger S] [--ask N]
 
 --pace waits that long before each key of a play, as a person would (a
 screen reader speaks a focus only while it is still there); --linger keeps
-the game running that long after the last trick, for a reader that lags.
+the game running that long after the last trick, for a reader that lags;
+--ask 0 leaves the reading keys and the refused card alone (to hear the
+game's own talk only).
 
 Run it on an X display, beside an AT-SPI bus (at-spi-bus-launcher), with a
 window manager. Exit status 0 when all was heard, 1 when not.
@@ -37,10 +46,16 @@ import pyatspi
 from gi.repository import Atspi, GLib
 
 # The words of the game (engine/Telling.cpp), as the page's test reads them too.
-TURN = re.compile(r'^(.+)のターン$')
+PLAYER = 'あなた'
+PLAYERS_TURN = PLAYER + 'のターン'
 LINE = re.compile(r'^(.+?)「(.+)」$')
-WINNER = re.compile(r'^このトリックは(.+)の勝ち$')
+CARD = re.compile(r'^[火地風水](?:[１-９]|1[0-3])$')
+WINNER = re.compile(r'^(.+)の勝ち$')
+COUNTS = re.compile(r'^Red (\d+) - (\d+) Black$')
+WHY = re.compile(r'^(この札は出せません|手札から札を選んでください)')
+TRUMP = re.compile(r'切り札のマークは『(.)』')
 HAND = '手札'
+READING_KEYS = ['1', '2', '3', '4']
 
 
 def role_of(acc):
@@ -93,27 +108,37 @@ class Round:
     def __init__(self, args):
         self.args = args
         self.start = time.monotonic()
-        self.timeline = []      # ('say', text) / ('focus', role, name, parent) / ('window', role, name)
+        # ('say', text, in a status bar) / ('focus', role, name, parent) /
+        # ('window', what, role, name, label, has a button) / ('asked', key, expected) /
+        # ('reply', text) / ('message', text)
+        self.timeline = []
         self.log = open(args.log, 'w', encoding='utf-8') if args.log else None
         self.game = None
         self.phase = 'title'
-        self.active = None      # the window last activated: (role, name, accessible)
+        self.active = None      # the window last activated: (role, name, accessible, has a button)
         self.focus = None       # (role, name, parent name, accessible, serial)
         self.focus_serial = 0
         self.last_key = 0.0
         self.message_since = 0.0
-        self.turn_said = 0      # turn notifications so far
-        self.turn_seat = None   # whose turn was said last
-        self.turn_focus = 0     # the focus serial when it was said
-        self.turn_played = 0    # turn notifications answered by a play
+        self.turns = 0          # the player's turns said
+        self.turns_played = 0   # ... answered by a play
         self.step = None        # the player's play in progress
         self.item_serial = 0
+        self.hand_size = 0
         self.card = None
-        self.player = None
         self.mine = []
-        self.refused = []       # (item reading, play button description)
+        self.refused = []       # (item reading, why said)
+        self.tried_refused = False
+        self.asking = []        # reading keys still to press: (key, expected)
+        self.awaiting = None    # (expected reply, when asked)
+        self.asked_in_turn = 0
+        self.asked_in_talk = 0
+        self.talking = None     # the speaker of a line whose card has not come yet
+        self.trick = []         # this trick as heard: (seat, card)
+        self.trump = None
+        self.counts = (0, 0)
         self.winners = 0
-        self.last_said = ('', 0.0)  # the last notification and when it came
+        self.last_said = ('', 0.0)
         self.problems = []
         self.result = None
 
@@ -138,39 +163,73 @@ class Round:
         if kind.startswith('object:state-changed:showing'):
             if event.detail1 and role_of(source) == pyatspi.ROLE_NOTIFICATION:
                 text = name_of(source)
-                self.note('say', text)
-                self.heard(text)
+                in_status_bar = role_of(source.parent) == pyatspi.ROLE_STATUS_BAR
+                self.heard(text, in_status_bar)
         elif kind.startswith('object:state-changed:focused'):
             if event.detail1:
                 role = role_of(source)
                 self.focus_serial += 1
                 self.focus = (role, name_of(source), parent_name(source), source, self.focus_serial)
                 self.note('focus', role, self.focus[1], self.focus[2])
-        elif kind.startswith('window:activate'):
+        elif kind.startswith('window:activate') or kind.startswith('window:deactivate'):
             role = role_of(source)
             # A dialog's text is its label's; a message has a button.
             label = find(source, lambda a: role_of(a) == pyatspi.ROLE_LABEL)
             button = find(source, lambda a: role_of(a) == pyatspi.ROLE_PUSH_BUTTON)
-            self.active = (role, name_of(source), source, button is not None)
-            self.message_since = time.monotonic()
-            self.note('window', role, self.active[1], name_of(label), button is not None)
+            what = kind.split(':')[1]
+            if what == 'activate':
+                self.active = (role, name_of(source), source, button is not None)
+                self.message_since = time.monotonic()
+                m = TRUMP.search(name_of(source))
+                if m:
+                    self.trump = m.group(1)
+            self.note('window', what, role, name_of(source), name_of(label), button is not None)
 
-    def heard(self, text):
+    def heard(self, text, in_status_bar):
         self.last_said = (text, time.monotonic())
-        m = TURN.match(text)
+        if self.awaiting and text == self.awaiting[0]:
+            self.awaiting = None
+            self.note('reply', text, in_status_bar)
+            return
+        if self.step == 'why' and WHY.match(text):
+            self.refused[-1] = (self.refused[-1][0], text)
+            self.step = 'select'
+            self.note('reply', text, in_status_bar)
+            return
+        self.note('say', text, in_status_bar)
+        m = LINE.match(text)
         if m:
-            self.turn_said += 1
-            self.turn_seat = m.group(1)
-            self.turn_focus = self.focus_serial
-        elif WINNER.match(text):
+            self.talking = m.group(1)
+            return
+        if CARD.match(text):
+            self.trick.append((self.talking, text))
+            self.talking = None
+            return
+        if text == PLAYERS_TURN:
+            self.turns += 1
+            return
+        m = WINNER.match(text)
+        if m:
             self.winners += 1
+            return
+        m = COUNTS.match(text)
+        if m:
+            self.counts = (int(m.group(1)), int(m.group(2)))
+            self.trick = []
             if self.winners >= self.args.tricks:
                 self.step = 'done'
                 GLib.timeout_add(int(self.args.linger * 1000), lambda: self.finish(None))
-        elif self.step == 'played' and text.endswith(' ' + self.card):
-            self.player = text[:-len(self.card) - 1]
-            self.mine.append(self.card)
-            self.step = None
+
+    # ---- what the table shows, as the game has said it ------------------------------
+
+    def readings(self, turn):
+        cards = '、'.join('%s %s' % (seat, card) for seat, card in self.trick) or 'なし'
+        lead = self.trick[0][1][0] if self.trick else 'なし'
+        return [('1', '場の札 ' + cards),
+                ('2', '台札 %s、切り札 %s' % (lead, self.trump)),
+                # The points stay 0 - 0 in the first round, which is all this plays.
+                ('3', '現ラウンドの勝ち数 Red %d - %d Black、チーム別得点 Red 0 - 0 Black' % self.counts),
+                ('4', turn + 'のターン')]
 
     # ---- playing ------------------------------------------------------------
 
@@ -184,14 +243,16 @@ class Round:
         role, name, parent = self.focus[0], self.focus[1], self.focus[2]
         return (role == pyatspi.ROLE_LIST and name == HAND) or (role == pyatspi.ROLE_LIST_ITEM and parent == HAND)
 
+    def hand(self):
+        return self.focus[3] if self.focus[0] == pyatspi.ROLE_LIST else self.focus[3].parent
+
     def message_up(self):
         if self.active is None or self.active[0] != pyatspi.ROLE_DIALOG or not self.active[3]:
             return False
         return showing(self.active[2])
 
     def play_button(self):
-        hand = self.focus[3] if self.focus[0] == pyatspi.ROLE_LIST else self.focus[3].parent
-        return find(hand.parent, lambda a: role_of(a) == pyatspi.ROLE_PUSH_BUTTON, depth=1)
+        return find(self.hand().parent, lambda a: role_of(a) == pyatspi.ROLE_PUSH_BUTTON, depth=1)
 
     def tick(self):
         if self.result is not None:
@@ -214,35 +275,50 @@ class Round:
             if now - self.message_since > max(0.35, self.args.pace) and now - self.last_key > 0.4:
                 self.key('Return')
             return True
-        if self.step == 'done' or (self.step in ('select', 'item', 'button') and now - self.last_key < self.args.pace):
+        if self.awaiting:
+            if now - self.awaiting[1] > 10:
+                self.problems.append('asked the table, and heard no "%s"' % self.awaiting[0])
+                self.awaiting = None
+            return True
+        if self.step == 'done' or (self.step in ('select', 'item', 'played') and now - self.last_key < self.args.pace):
+            return True
+        # During a character's line, once: whose turn is it?
+        if self.talking and self.asked_in_talk < min(1, self.args.ask) and self.step is None:
+            self.asked_in_talk += 1
+            self.ask(self.readings(self.talking)[3:])
             return True
         self.play(now)
         return True
 
+    def ask(self, readings):
+        key, expected = readings[0]
+        self.asking = readings[1:]
+        self.awaiting = (expected, time.monotonic())
+        self.note('asked', key, expected)
+        self.key(key)
+
     def play(self, now):
         said, when = self.last_said
-        if self.step is None and TURN.match(said) and now - when > 15 and not self.in_hand():
-            # A computer's line comes within a second or two of its turn; the game
-            # waits for the player, whose focus should be in 手札.
+        if self.step is None and self.turns > self.turns_played and now - when > 15 and not self.in_hand():
             self.finish('nothing since "%s", and the focus is not in 手札 but on %s' %
                         (said, self.focus[1] if self.focus else 'nothing'))
             return
         if self.step is None:
-            # The player's turn: a turn said that no play has answered, and the focus in 手札.
-            # The focus stays in 手札 through the computers' turns once the player
-            # has played, so the turn is known by the seat's name, learnt from the
-            # player's first play; before that, by the focus coming to 手札.
-            if self.player is not None:
-                mine = self.turn_seat == self.player
-            else:
-                mine = self.focus_serial > self.turn_focus
-            if self.turn_said > self.turn_played and mine and self.in_hand():
-                self.turn_played = self.turn_said
-                self.step = 'select'
+            if self.turns > self.turns_played and self.in_hand():
+                self.turns_played = self.turns
+                self.step = 'ask' if self.asked_in_turn < self.args.ask else 'select'
                 if self.args.pace:
                     self.last_key = now
                     return
-        if self.step == 'select':
+        if self.step == 'ask':
+            if self.asking:
+                self.ask(self.asking)
+            elif self.asked_in_turn < self.args.ask:
+                self.asked_in_turn += 1
+                self.ask(self.readings(PLAYER))
+            else:
+                self.step = 'select'
+        elif self.step == 'select':
             self.item_serial = self.focus_serial
             self.key('Down')
             self.step = 'item'
@@ -259,19 +335,26 @@ class Round:
             button.clearCache()  # its state now, whatever the library kept
             if button.getState().contains(pyatspi.STATE_SENSITIVE):
                 self.card = self.focus[1]
-                self.item_serial = self.focus_serial
-                self.key('Tab')
-                self.step = 'button'
-            else:
-                self.refused.append((self.focus[1], button.description or ''))
-                self.step = 'select'
-        elif self.step == 'button':
-            if self.focus_serial != self.item_serial and self.focus[0] == pyatspi.ROLE_PUSH_BUTTON:
-                self.key('space')
+                self.hand_size = self.hand().childCount
+                self.key('Return')
                 self.step = 'played'
-            elif self.focus_serial != self.item_serial:
-                self.problems.append('Tab from 手札 reached %s, not the play button' % self.focus[1])
+            elif self.args.ask and not self.tried_refused:
+                self.tried_refused = True
+                self.refused.append((self.focus[1], None))
+                self.key('Return')
+                self.step = 'why'
+            else:
+                self.refused.append((self.focus[1], ''))
                 self.step = 'select'
+        elif self.step == 'played':
+            hand = self.hand()
+            hand.clearCache()
+            if hand.childCount < self.hand_size:
+                self.mine.append(self.card)
+                self.trick.append((PLAYER, self.card))
+                self.step = None
+            elif now - self.last_key > 5:
+                self.finish('Return on %s, which the rule allows, played nothing' % self.card)
 
     # ---- the end --------------------------------------------------------------
 
@@ -287,7 +370,7 @@ class Round:
         # updates the names it keeps (a card the rule refuses reads otherwise)
         # from them.
         for kind in ('object:state-changed:showing', 'object:state-changed:focused', 'window:activate',
-                     'object:property-change:accessible-name'):
+                     'window:deactivate', 'object:property-change:accessible-name'):
             pyatspi.Registry.registerEventListener(self.on_event, kind)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON='1', SDL_AUDIODRIVER='dummy')
         self.game = subprocess.Popen([self.args.game], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -307,92 +390,104 @@ class Round:
         return self.problems
 
     def check(self):
-        said = [e[1] for e in self.timeline if e[0] == 'say']
-        names = []
-        for text in said:
-            m = TURN.match(text)
-            if m and m.group(1) not in names:
-                names.append(m.group(1))
-        if len(names) != 4 or self.player not in names:
-            self.problems.append('seats heard: %s, the player: %s' % (names, self.player))
-            return
-        seat = '|'.join(re.escape(n) for n in names)
-        play = re.compile(r'^(%s) (\S+)$' % seat)
+        self.check_talk()
+        self.check_windows()
+        self.check_asking()
 
-        # Walk the timeline once, trick by trick.
-        trick = []                # the seats that played in this trick
-        line_since_play = None    # the last line said since the last play
-        talk_since_play = None    # the last talk window since the last play
-        turn_of = None            # whose turn was said last
-        hand_focus = False        # the focus in 手札 at the player's turn
-        focus_in_hand = False     # where the focus is, as last heard
-        player_turns = 0
-        heard_mine = []
+    def check_talk(self):
+        """Trick by trick: a line then its card for a character, the turn
+        for the player (whose own card is not said), then the winner and the
+        counts; nothing else and nothing twice."""
         tricks = 0
+        plays = []         # (seat, card) of this trick
+        speaker = None     # a line heard whose card has not come
+        focus_in_hand = False
+        turn_unanswered = False  # the player's turn said, the focus not yet seen in 手札
+        player_turns = 0
+        mine = iter(self.mine)
         for entry in self.timeline:
             if tricks == self.args.tricks:
                 break
             if entry[0] == 'focus':
                 focus_in_hand = entry[2] == HAND or entry[3] == HAND
-                if turn_of == self.player and focus_in_hand:
-                    hand_focus = True
+                turn_unanswered = turn_unanswered and not focus_in_hand
                 continue
-            if entry[0] == 'window':
-                if entry[1] == pyatspi.ROLE_DIALOG and not entry[4]:
-                    talk_since_play = (entry[2], entry[3])
+            if entry[0] != 'say':
                 continue
-            text = entry[1]
-            m = TURN.match(text)
-            if m:
-                turn_of = m.group(1)
-                hand_focus = focus_in_hand
-                if turn_of == self.player:
-                    player_turns += 1
-                continue
+            text, in_status_bar = entry[1], entry[2]
+            if turn_unanswered:
+                self.problems.append('the focus was not in 手札 at the player\'s turn %d' % player_turns)
+                turn_unanswered = False
+            if not in_status_bar:
+                self.problems.append('"%s" is no notice in a status bar: a reader says "notification" first' % text)
+            if speaker and not CARD.match(text):
+                self.problems.append('%s\'s line without its card right after it, but "%s"' % (speaker, text))
+                speaker = None
             m = LINE.match(text)
             if m:
-                line_since_play = m.group(1)
+                speaker = m.group(1)
+                continue
+            if CARD.match(text):
+                if not speaker:
+                    self.problems.append('the card %s without a line before it' % text)
+                plays.append((speaker, text))
+                speaker = None
+                continue
+            if text == PLAYERS_TURN:
+                player_turns += 1
+                plays.append((PLAYER, next(mine, None)))
+                turn_unanswered = not focus_in_hand
                 continue
             m = WINNER.match(text)
             if m:
-                if len(trick) != 4 or len(set(trick)) != 4:
-                    self.problems.append('trick %d: plays heard by %s' % (tricks + 1, trick))
-                if m.group(1) not in trick:
+                seats = [seat for seat, _ in plays]
+                if len(seats) != 4 or len(set(seats)) != 4:
+                    self.problems.append('trick %d: plays heard by %s' % (tricks + 1, seats))
+                if m.group(1) not in seats:
                     self.problems.append('trick %d: the winner %s did not play in it' % (tricks + 1, m.group(1)))
-                trick = []
-                tricks += 1
                 continue
-            m = play.match(text)
-            if m:
-                who, card = m.group(1), m.group(2)
-                if who != turn_of:
-                    self.problems.append('%s played in %s\'s turn' % (who, turn_of))
-                trick.append(who)
-                if who == self.player:
-                    heard_mine.append(card)
-                    if not hand_focus:
-                        self.problems.append('the focus was not in 手札 at the player\'s turn before %s' % text)
-                else:
-                    if line_since_play != who:
-                        self.problems.append('%s without its speaker\'s line before it (%s)' % (text, line_since_play))
-                    if not talk_since_play or talk_since_play[0] != '%s: %s' % (who, talk_since_play[1]):
-                        self.problems.append('%s without a talk window read "%s: line" (%s)' % (text, who, talk_since_play))
-                line_since_play = None
-                talk_since_play = None
+            if COUNTS.match(text):
+                tricks += 1
+                plays = []
+                continue
+            self.problems.append('heard "%s", which the game does not say in a trick' % text)
         if tricks != self.args.tricks:
-            self.problems.append('%d tricks\' winners heard, not %d' % (tricks, self.args.tricks))
-        if heard_mine != self.mine:
-            self.problems.append('the player\'s plays heard %s, played %s' % (heard_mine, self.mine))
+            self.problems.append('%d tricks heard to their counts, not %d' % (tricks, self.args.tricks))
         if player_turns != len(self.mine):
             self.problems.append('%d turns of the player said, %d plays' % (player_turns, len(self.mine)))
         if not self.mine:
             self.problems.append('the player never played')
+
+    def check_windows(self):
+        """From the first trick on, a window is activated or deactivated only
+        for a message: the table gives way to it and comes back after it.
+        A message reads as a dialog with its text."""
+        started = False
+        windows = []
+        for entry in self.timeline:
+            if entry[0] == 'say':
+                started = True
+            elif entry[0] == 'window' and started:
+                windows.append(entry)
+        for i, entry in enumerate(windows):
+            what, role, name, label, message = entry[1:]
+            if message:
+                if what == 'activate' and (role != pyatspi.ROLE_DIALOG or not label or name != label):
+                    self.problems.append('a message not read as a dialog with its text: %s' % (entry,))
+                continue
+            near = windows[i - 1:i] + windows[i + 1:i + 2]
+            if not any(other[5] for other in near):
+                self.problems.append('%s %sd during the play, with no message coming or going' %
+                                     (name or Atspi.role_get_name(role), what))
+
+    def check_asking(self):
+        asked = [e for e in self.timeline if e[0] == 'asked']
+        if self.args.ask and len(asked) < 5:
+            self.problems.append('the reading keys were asked %d times' % len(asked))
+        # A card the rule refuses is met in most rounds, not all.
         for reading, why in self.refused:
-            if not why or ' ' not in reading:
-                self.problems.append('a refused card reads "%s", the play button says "%s"' % (reading, why))
-        messages = [e for e in self.timeline if e[0] == 'window' and e[1] == pyatspi.ROLE_DIALOG and e[4]]
-        if not messages or any(not e[3] or e[2] != e[3] for e in messages):
-            self.problems.append('messages not read as dialogs with their text: %s' % messages)
+            if why is None or (why and (' ' not in reading or not WHY.match(why))):
+                self.problems.append('a refused card reads "%s", Return on it says "%s"' % (reading, why))
 
 
 def main():
@@ -403,6 +498,7 @@ def main():
     parser.add_argument('--log')
     parser.add_argument('--pace', type=float, default=0)
     parser.add_argument('--linger', type=float, default=0)
+    parser.add_argument('--ask', type=int, default=1)
     args = parser.parse_args()
     heard = Round(args)
     problems = heard.run()

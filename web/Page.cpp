@@ -13,8 +13,8 @@
 EM_JS(void, js_create_form, (const char* form, int serial), {
     TrevantaPage.createForm(UTF8ToString(form), serial);
 });
-EM_JS(void, js_show_form, (const char* form, int modal), {
-    TrevantaPage.showForm(UTF8ToString(form), modal !== 0);
+EM_JS(void, js_show_form, (const char* form, int modal, int takesKeys), {
+    TrevantaPage.showForm(UTF8ToString(form), modal !== 0, takesKeys !== 0);
 });
 EM_JS(void, js_hide_form, (const char* form), {
     TrevantaPage.hideForm(UTF8ToString(form));
@@ -34,9 +34,12 @@ EM_JS(void, js_set_accessible_name, (const char* form, const char* control, int 
 EM_JS(void, js_set_reading, (const char* form, const char* control, int index, const char* before, const char* empty), {
     TrevantaPage.setReading(UTF8ToString(form), UTF8ToString(control), index, UTF8ToString(before), UTF8ToString(empty));
 });
-EM_JS(void, js_tell_game, (const char* kind, int mine, const char* lines), {
-    const text = UTF8ToString(lines);
-    TrevantaPage.tellGame(UTF8ToString(kind), mine !== 0, text ? text.split("\n") : []);
+EM_JS(void, js_tell_game, (const char* kind, int mine, const char* line), {
+    TrevantaPage.tellGame(UTF8ToString(kind), mine !== 0, UTF8ToString(line));
+});
+EM_JS(void, js_set_table_readings, (const char* keys, const char* readings), {
+    const texts = UTF8ToString(readings).split("\n");
+    TrevantaPage.setTableReadings(Array.from(UTF8ToString(keys), (key, i) => ({ key, text: texts[i] || "" })));
 });
 EM_JS(void, js_set_play_help, (const char* why, int refused, const char* reading, const char* playable), {
     TrevantaPage.setPlayHelp(UTF8ToString(why), refused, UTF8ToString(reading),
@@ -119,7 +122,10 @@ EM_ASYNC_JS(void, js_end_game, (), {
 namespace web::page {
 
 void CreateForm(WindowName form, int serial) { js_create_form(form.c_str(), serial); }
-void ShowForm(WindowName form, bool modal) { js_show_form(form.c_str(), modal ? 1 : 0); }
+void ShowForm(WindowName form, Showing how)
+{
+    js_show_form(form.c_str(), how != Showing::Modeless ? 1 : 0, how != Showing::Over ? 1 : 0);
+}
 void HideForm(WindowName form) { js_hide_form(form.c_str()); }
 void DestroyForm(WindowName form) { js_destroy_form(form.c_str()); }
 void SetFormCaption(WindowName form, const std::string& text) { js_set_form_caption(form.c_str(), text.c_str()); }
@@ -139,17 +145,16 @@ void SetReading(WindowName form, ControlName control, int index, const std::stri
     js_set_reading(form.c_str(), control.c_str(), index, before.c_str(), empty.c_str());
 }
 
-void TellGame(const char* kind, bool mine, const std::vector<std::string>& lines)
+void TellGame(const char* kind, bool mine, const std::string& line) { js_tell_game(kind, mine ? 1 : 0, line.c_str()); }
+
+void SetTableReadings(const std::string& keys, const std::vector<std::string>& readings)
 {
-    // One line never holds a line break: a talk line, a card, a count.
+    // A reading never holds a line break: names, cards, suits and counts.
     std::string joined;
-    for (const std::string& line : lines) {
-        if (!joined.empty()) {
-            joined += '\n';
-        }
-        joined += line;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        joined += (i > 0 ? "\n" : "") + readings[i];
     }
-    js_tell_game(kind, mine ? 1 : 0, joined.c_str());
+    js_set_table_readings(keys.c_str(), joined.c_str());
 }
 
 void SetPlayHelp(const std::string& why, int refused, const std::string& reading, const std::vector<bool>& playable)

@@ -46,8 +46,19 @@ using ControlName = detail::DesignName<trevanta::design::kControlNames>;
 // of the window from earlier ones, so that input meant for a window that has
 // gone since does not reach the next one.
 void CreateForm(WindowName form, int serial);
-// Puts the window on the page. A modal window blocks input to all others.
-void ShowForm(WindowName form, bool modal);
+// How a window stands on the page.
+enum class Showing {
+    Modeless,
+    // Blocks input to all other windows and takes the keys.
+    Modal,
+    // Blocks the pointer on all other windows (the game takes no input from
+    // them meanwhile) but leaves the keys and the focus where they are, and
+    // leaves the windows under it to a screen reader as they were: a
+    // window that comes and goes by itself.
+    Over,
+};
+// Puts the window on the page.
+void ShowForm(WindowName form, Showing how);
 // Takes the window off the page, keeping it (a hidden window).
 void HideForm(WindowName form);
 void DestroyForm(WindowName form);
@@ -73,8 +84,11 @@ void SelectListItem(WindowName form, ControlName control, int index);
 
 // ---- what happens, for a player who listens
 // `kind` names the game's event ("turn", "played", ...); `mine` when it is
-// the player's own seat's; `lines` what a screen reader says, in order.
-void TellGame(const char* kind, bool mine, const std::vector<std::string>& lines);
+// the player's own seat's; `line` what a screen reader says ("" for nothing).
+void TellGame(const char* kind, bool mine, const std::string& line);
+// What each of the table's reading keys reads now: `keys` one character a
+// key, `readings` one each, in that order.
+void SetTableReadings(const std::string& keys, const std::vector<std::string>& readings);
 // Why frmMain's play button is off ("" when it is on), and the reading of the
 // hand list's item `refused` that the play rule refuses (-1 for none), and
 // which items the rule lets the player play now (none outside the turn).

@@ -14,10 +14,11 @@ constexpr const char* kTitle = "frmTitle";
 } // namespace
 
 WebGame::WebGame(std::uint64_t seed)
-    : random_(seed), media_(events_), table_(state_, events_, media_), engine_(state_, table_, media_, events_, random_),
-      program_(state_, engine_, table_, events_, *this)
+    : random_(seed), media_(events_), table_(state_, events_, media_), shown_(state_, table_),
+      engine_(state_, shown_, media_, events_, random_), program_(state_, engine_, shown_, events_, *this)
 {
     table_.SetEngine(&engine_);
+    table_.SetShown(&shown_);
     engine_.AddListener(&table_);
     table_.SetOnUserClose([this] { EndProgram(); });
     events_.SetInputHandler(this);
@@ -43,7 +44,7 @@ void WebGame::ShowSplashWindow()
         events_.StopTimer(timer);
         open = false;
     });
-    page::ShowForm(kInit, true);
+    page::ShowForm(kInit, page::Showing::Modal);
     while (open) {
         events_.ProcessEvents();
     }
@@ -58,7 +59,7 @@ void WebGame::ShowTitleWindow()
     page::SetCaption(kTitle, "lblTitle", -1, modProg::kTitleLine);
     page::SetFormCaption(kTitle, modProg::kTitleLine);
     page::SetCaption(kTitle, "lblVersion", -1, modProg::kVersionLine);
-    page::ShowForm(kTitle, false);
+    page::ShowForm(kTitle, page::Showing::Modeless);
 }
 
 // The start button has removed the window already.

@@ -8,6 +8,7 @@
 #include "GameState.h"
 #include "Program.h"
 #include "Rng.h"
+#include "ShownTable.h"
 #include "WebMedia.h"
 #include "WebTable.h"
 
@@ -45,6 +46,9 @@ private:
     EventLoop events_;
     WebMedia media_;
     WebTable table_;
+    // The engine updates the table through this, which keeps what it shows
+    // for the table's reading keys.
+    modProg::ShownTable shown_;
     modProg::Engine engine_;
     modProg::Program program_;
 

@@ -3,6 +3,7 @@
 #include "Engine.h"
 #include "GameState.h"
 #include "Rules.h"
+#include "ShownTable.h"
 #include "Telling.h"
 #include "Timing.h"
 
@@ -65,7 +66,7 @@ void WebTable::LoadMain()
 void WebTable::ShowMain()
 {
     EnsureMain();
-    page::ShowForm(kMain, false);
+    page::ShowForm(kMain, page::Showing::Modeless);
     mainShown_ = true;
 }
 
@@ -253,6 +254,21 @@ void WebTable::Form_QueryUnload(bool byProgram)
 
 // ---------------------------------------------------------------- a player who listens
 
+void WebTable::SetShown(modProg::ShownTable* shown)
+{
+    const auto tell = [shown] {
+        std::string keys;
+        std::vector<std::string> readings;
+        for (const modProg::TableKey& key : modProg::kTableKeys) {
+            keys += key.key;
+            readings.push_back(shown->Reading(key.question));
+        }
+        page::SetTableReadings(keys, readings);
+    };
+    shown->onChanged = tell;
+    tell();
+}
+
 namespace {
 
 const char* KindName(modProg::GameEventKind kind)
@@ -284,7 +300,7 @@ void WebTable::OnGameEvent(const modProg::GameEvent& event)
     } else if (event.kind == Kind::CardPlayed && mine) {
         playersTurn_ = false;
     }
-    page::TellGame(KindName(event.kind), mine, modProg::Announcements(state_, event));
+    page::TellGame(KindName(event.kind), mine, modProg::Announcement(state_, event));
     if (event.kind == Kind::TurnBegan || event.kind == Kind::CardPlayed) {
         UpdatePlayHelp();
     }
@@ -348,7 +364,7 @@ void WebTable::ShowMessageWindow(const std::string& text)
     page::SetCaption(kMsg, "lblMsg", -1, text);
     modalSerial_ = serial;
     modalOpen_ = true;
-    page::ShowForm(kMsg, true);
+    page::ShowForm(kMsg, page::Showing::Modal);
     // No time-out: only the confirm button ends this.
     while (modalOpen_) {
         events_.ProcessEvents();
@@ -373,7 +389,10 @@ void WebTable::ShowTalkWindow(int /*seat*/, const std::string& speaker, const st
     page::LoadPicture(kTalk, "picPlayer", -1, picturePath);
     page::SetAccessibleName(kTalk, "picPlayer", -1, speaker);
     page::SetCaption(kTalk, "lblMsg", -1, text);
-    page::ShowForm(kTalk, true);
+    // The line is heard from the game's announcement; the window leaves the
+    // keys and the focus where they are, and the table takes no input
+    // meanwhile all the same.
+    page::ShowForm(kTalk, page::Showing::Over);
     while (modalOpen_) {
         events_.ProcessEvents();
     }

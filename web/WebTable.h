@@ -16,6 +16,7 @@
 
 namespace modProg {
 class Engine;
+class ShownTable;
 struct GameState;
 }
 
@@ -32,6 +33,9 @@ public:
 
     // The engine whose handlers the table window's input runs.
     void SetEngine(modProg::Engine* engine) { engine_ = engine; }
+    // What the table shows: the page keeps its readings at hand for the
+    // table's reading keys, since it cannot ask the game in a wait.
+    void SetShown(modProg::ShownTable* shown);
     // What a close of the table window that the program did not make does.
     void SetOnUserClose(std::function<void()> onUserClose) { onUserClose_ = std::move(onUserClose); }
 

@@ -1,9 +1,12 @@
 // The table as a screen reader hears it: one polite live region says, in
-// order, what the game tells has happened (turns, cards played with their
-// seat, the characters' lines, the tricks' winners, the counts, the lead
-// suit and the trump); the focus goes to the hand when the player's turn
-// begins and comes back to it when something closes during that turn; the
-// play button says why it is unavailable.
+// order, what the game tells has happened (the player's turn, the
+// characters' lines and cards, the tricks' winners and the counts), each
+// once and nameless, so that nothing but the line is read; the digit keys
+// read the table out on asking (the cards on it, 台札 and 切り札, the counts
+// and points, whose turn) into a second region; the focus goes to the hand
+// when the player's turn begins and comes back to it when a message closes
+// during that turn, and a talk window leaves it alone; the play button says
+// why it is unavailable, and Return on a card the rule refuses says it too.
 //
 // The game makes every word said here and tells when things happen
 // (TrevantaPageInside.watch: 'game' and 'playHelp'); this file only puts
@@ -15,15 +18,36 @@
   if (!inside) return;
 
   const KEPT_LINES = 40; // a reader speaks additions; older lines only cost memory
+  // Between lines told in one go: a full stop, which none of them holds, and
+  // where a voice pauses.
+  const LINE_JOIN = '。';
 
   const log = document.getElementById('announcer');
+  const readingRegion = document.getElementById('table-reading');
 
+  // Lines that come in one go make one addition: a reader that is handed
+  // two additions to a region at once may say only the last.
+  let pending = [];
   function announce(text) {
     if (!log || !text) return;
+    if (pending.length === 0) {
+      setTimeout(() => {
+        const line = document.createElement('p');
+        line.textContent = pending.join(LINE_JOIN);
+        pending = [];
+        log.appendChild(line);
+        while (log.childElementCount > KEPT_LINES) log.firstElementChild.remove();
+      }, 0);
+    }
+    pending.push(text);
+  }
+
+  // A reading asked for, said even when it is the same as the last one.
+  function answer(text) {
+    if (!readingRegion || !text) return;
     const line = document.createElement('p');
     line.textContent = text;
-    log.appendChild(line);
-    while (log.childElementCount > KEPT_LINES) log.firstElementChild.remove();
+    readingRegion.replaceChildren(line);
   }
 
   const main = (name, index = -1) => inside.control('frmMain', name, index);
@@ -50,6 +74,17 @@
         document.body.appendChild(whyText);
       }
       play.setAttribute('aria-describedby', whyText.id);
+    }
+    // The hand and the play button as one toolbar: a screen reader stays
+    // in its focus mode between them (nothing said as the focus moves on)
+    // and leaves the table's reading keys to the page.
+    const list = main('lstTefuda');
+    if (list && play && !list.parentElement.matches('[role="toolbar"]')) {
+      const bar = document.createElement('div');
+      bar.setAttribute('role', 'toolbar');
+      bar.className = 'hand-bar';
+      list.before(bar);
+      bar.append(list, play);
     }
   }
 
@@ -87,6 +122,31 @@
     return true;
   }
 
+  // ---- the table read on asking ---------------------------------------------------
+  let readings = [];
+
+  // The digits of the main row, wherever the focus is on the page.
+  document.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing
+      || event.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD) return;
+    const reading = readings.find((r) => r.key === event.key);
+    if (!reading || !inside.isShown('frmMain')) return;
+    event.preventDefault();
+    if (!event.repeat) answer(reading.text);
+  });
+
+  // Return on the hand plays the chosen card when the rule allows it, and
+  // else says why not.
+  function onHandKey(event) {
+    if (event.key !== 'Enter' || event.isComposing || event.ctrlKey || event.altKey || event.metaKey) return;
+    const play = main('cmdOutput');
+    if (!play) return;
+    event.preventDefault();
+    if (event.repeat) return;
+    if (play.getAttribute('aria-disabled') === 'true') answer(help.why);
+    else inside.post('frmMain', 'cmdOutput', -1);
+  }
+
   // 遊び方 closed during the player's turn: back to the hand, not the link.
   document.addEventListener('trevanta-rules-closed', (event) => {
     if (playersTurn && focusHand()) event.preventDefault();
@@ -98,10 +158,15 @@
         if (d.form === 'frmMain') {
           playersTurn = false;
           labelTable();
+          const list = main('lstTefuda');
+          if (list) list.addEventListener('keydown', onHandKey);
         }
         break;
+      case 'tableReadings':
+        readings = d.readings;
+        break;
       case 'game':
-        for (const line of d.lines) announce(line);
+        announce(d.line);
         if (d.kind === 'turn') {
           playersTurn = d.mine;
           if (d.mine) focusHand();

@@ -75,7 +75,9 @@
     // What happens in the game, why the play button is off and which cards
     // the rule lets the player play, for the screen-reader layer (a11y.js)
     // and the tray (touch.js); the game makes the words and applies the rule.
-    tellGame(kind, mine, lines) { tell('game', { kind, mine, lines }); },
+    tellGame(kind, mine, line) { tell('game', { kind, mine, line }); },
+    // What each of the table's reading keys reads now: [{ key, text }].
+    setTableReadings(readings) { tell('tableReadings', { readings }); },
     setPlayHelp(why, refused, reading, playable) { tell('playHelp', { why, refused, reading, playable }); },
     setVisible(formName, name, index, visible) {
       onControl(formName, name, index, (el) => {

@@ -130,8 +130,10 @@
     // Why the button is off, while it is the player's to press.
     const text = mine && !lit ? help.why : '';
     if (why.textContent !== text) why.textContent = text;
-    // No input while 手札 takes none: under a modal window, or with the list off.
-    tray.inert = inside.isShown('frmMsg') || inside.isShown('frmTalkMsg')
+    // No input while 手札 takes none: under a message, or with the list off.
+    // A talk window leaves the focus where it is (the game takes no input
+    // meanwhile, and the window above keeps fingers off the tray).
+    tray.inert = inside.isShown('frmMsg')
       || (Boolean(list) && list.getAttribute('aria-disabled') === 'true');
     // A hand dealt or shortened can change the tray's rows, and with them
     // the room left for the table.

@@ -173,10 +173,13 @@
 
   const modal = () => [...forms.values()].find((f) => f.shown && f.modal) || null;
 
+  // A modal window that takes the keys makes the others inert; one that
+  // leaves them (a talk window) only keeps the pointer off them, and the
+  // game takes no input from them meanwhile.
   function updateModality() {
     const top = modal();
     for (const form of forms.values()) {
-      if (form.shown) form.win.inert = Boolean(top) && form !== top;
+      if (form.shown) form.win.inert = Boolean(top) && top.takesKeys && form !== top;
     }
     if (top) {
       if (!overlay) {
@@ -189,13 +192,17 @@
     }
   }
 
-  function show(name, asModal) {
+  function show(name, asModal, takesKeys = true) {
     const form = forms.get(name);
     if (!form) return;
-    if (asModal && document.activeElement && document.activeElement !== document.body) {
+    if (asModal && takesKeys && document.activeElement && document.activeElement !== document.body) {
       focusBeforeModal = document.activeElement;
     }
     form.modal = asModal;
+    form.takesKeys = takesKeys;
+    // A window that leaves the keys is no dialog to a screen reader: a
+    // picture with its line, which the game has said.
+    if (!takesKeys) form.win.setAttribute('role', 'figure');
     form.shown = true;
     // The splash the page painted before the game ran gives way to the
     // game's own windows.
@@ -228,7 +235,7 @@
   function destroy(name) {
     const form = forms.get(name);
     if (!form) return;
-    const wasModal = form.shown && form.modal;
+    const wasModal = form.shown && form.modal && form.takesKeys;
     hide(name);
     forms.delete(name);
     if (wasModal && focusBeforeModal) {

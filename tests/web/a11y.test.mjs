@@ -10,13 +10,23 @@ import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, focu
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
 
-// Runs in the page before it starts: every line the live region receives.
+// Runs in the page before it starts: every addition to the live log and to
+// the region of the table's readings, and where the focus was as each talk
+// window came and went.
 function recordAnnouncements() {
   window.said = [];
+  window.answers = [];
+  window.talkFocus = [];
+  const focused = () => document.activeElement?.dataset?.control || document.activeElement?.tagName;
   new MutationObserver((changes) => {
     for (const change of changes) {
       for (const node of change.addedNodes) {
-        if (node.parentElement && node.parentElement.id === 'announcer') window.said.push(node.textContent);
+        if (node.parentElement?.id === 'announcer') window.said.push(node.textContent);
+        if (node.parentElement?.id === 'table-reading') window.answers.push(node.textContent);
+        if (node.dataset?.window === 'frmTalkMsg') window.talkFocus.push(['shown', focused()]);
+      }
+      for (const node of change.removedNodes) {
+        if (node.dataset?.window === 'frmTalkMsg') window.talkFocus.push(['gone', focused()]);
       }
     }
   }).observe(document, { childList: true, subtree: true });
@@ -34,7 +44,15 @@ async function selectByKeys(page, index) {
   }
 }
 
-test('a round by keyboard alone, told in the live region', { skip, timeout: 240000 }, async (t) => {
+// Presses `key` and returns what the table's reading region says to it.
+async function ask(page, key) {
+  const count = await page.evaluate(() => window.answers.length);
+  await page.keyboard.press(key);
+  await until(page, (n) => window.answers.length > n, count);
+  return page.evaluate(() => window.answers[window.answers.length - 1]);
+}
+
+test('a round by keyboard alone, told once in the live region, the table read on asking', { skip, timeout: 240000 }, async (t) => {
   const server = await serve(siteDir);
   const browser = await launch();
   t.after(async () => { await browser.close(); await server.close(); });
@@ -46,6 +64,7 @@ test('a round by keyboard alone, told in the live region', { skip, timeout: 2400
   const problems = [];
   const mine = [];
   let messages = 0;
+  let refusedByReturn = false;
   while (messages < 3) {
     const state = await nextWait(page);
     if (state === 'message') {
@@ -57,6 +76,28 @@ test('a round by keyboard alone, told in the live region', { skip, timeout: 2400
     if (!focus) problems.push(`turn ${mine.length + 1}: the focus is not in 手札`);
     else if (mine.length === 0) problems.push(...ringProblems(await page.evaluate(focusRing)));
     const before = await look(page);
+    if (mine.length === 0) {
+      // The table read on asking, as it shows: the cards in the order they
+      // were played (the trick's lines name their players), the suits, the
+      // counts and points, whose turn.
+      const told = (await page.evaluate(() => window.said)).flatMap((p) => p.split('。'));
+      const plays = [];
+      for (const [i, line] of told.entries()) {
+        const card = line.match(new RegExp(`^[${SUITS.join('')}](?:[１-９]|1[0-3])$`));
+        if (card) plays.push(`${told[i - 1].split('「')[0]} ${line}`);
+      }
+      const expected = [
+        ['1', `場の札 ${plays.join('、') || 'なし'}`],
+        ['2', `台札 ${before.lead || 'なし'}、切り札 ${before.trump}`],
+        ['3', `現ラウンドの勝ち数 ${before.tricks}、チーム別得点 ${before.points}`],
+        ['4', HUMAN_TURN],
+      ];
+      for (const [key, reading] of expected) {
+        const heard = await ask(page, key);
+        if (heard !== reading) problems.push(`key ${key} read "${heard}", the table shows "${reading}"`);
+      }
+      if (JSON.stringify(await look(page)) !== JSON.stringify(before)) problems.push('a reading key changed the table');
+    }
     const ok = acceptable(before.hand, before.lead, before.trump);
     const refused = ok.indexOf(false);
     if (refused >= 0) {
@@ -71,44 +112,80 @@ test('a round by keyboard alone, told in the live region', { skip, timeout: 2400
       if (!heard.item || !heard.item.includes('出せません') || !heard.why) {
         problems.push(`${before.hand[refused]}: a refused card is not said to be refused (${JSON.stringify(heard)})`);
       }
+      if (!refusedByReturn) {
+        // Return on it plays nothing and says why.
+        refusedByReturn = true;
+        const why = await ask(page, 'Enter');
+        if (why !== heard.why) problems.push(`Return on a refused card said "${why}", not "${heard.why}"`);
+        if ((await look(page)).hand.length !== before.hand.length) problems.push('Return played a refused card');
+      }
     }
     const choice = ok.indexOf(true);
     await selectByKeys(page, choice);
-    // The play button is the next stop after the hand.
-    await page.keyboard.press('Tab');
-    const onButton = await page.evaluate(() => document.activeElement?.dataset.control);
-    if (onButton !== 'cmdOutput') problems.push(`Tab from 手札 reached ${onButton}`);
-    else if (mine.length === 0) problems.push(...ringProblems(await page.evaluate(focusRing)));
-    await page.keyboard.press('Space');
+    if (mine.length % 2 === 0) {
+      // Return on the hand plays the card; the focus stays there.
+      await page.keyboard.press('Enter');
+    } else {
+      // The play button is the next stop after the hand.
+      await page.keyboard.press('Tab');
+      const onButton = await page.evaluate(() => document.activeElement?.dataset.control);
+      if (onButton !== 'cmdOutput') problems.push(`Tab from 手札 reached ${onButton}`);
+      else if (mine.length === 1) problems.push(...ringProblems(await page.evaluate(focusRing)));
+      await page.keyboard.press('Space');
+    }
     await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
     mine.push(before.hand[choice]);
   }
   assert.equal(mine.length, 13);
 
+  // Trick by trick, in order and once each: a character's line and then its
+  // card, the player's turn (the player's own card is not said), the
+  // winner, the counts. Lines told in one go share an addition.
   const said = await page.evaluate(() => window.said);
+  const told = said.flatMap((p) => p.split('。'));
   const names = await page.evaluate(() => [0, 1, 2, 3].map((i) =>
     document.querySelector(`[data-form="frmMain"] [data-control="lblName"][data-index="${i}"]`).textContent));
-  const card = `[${SUITS.join('')}](?:[１-９]|1[0-3])`;
-  const seat = `(${names.join('|')})`;
-  const plays = said.map((line) => line.match(new RegExp(`^${seat} (${card})$`))).filter(Boolean);
-  const lines = said.map((line) => line.match(new RegExp(`^${seat}「.+」$`))).filter(Boolean);
-  const winners = said.filter((line) => new RegExp(`^このトリックは${seat}の勝ち$`).test(line));
-  assert.equal(plays.length, 52, `every play told: ${said.join(' / ')}`);
-  assert.equal(new Set(plays.map((m) => m[2])).size, 52, 'each card told once');
-  assert.deepEqual(plays.filter((m) => m[1] === names[3]).map((m) => m[2]), mine, 'the player\'s own plays');
-  assert.equal(winners.length, 13, 'every trick\'s winner told');
-  // Each computer's card comes after its line, spoken by that computer.
-  assert.equal(lines.length, 39, 'every line told with its speaker');
-  for (let i = 0, l = 0; i < said.length; i += 1) {
-    const play = said[i].match(new RegExp(`^${seat} (${card})$`));
-    if (!play || play[1] === names[3]) continue;
-    const line = said.slice(l, i).reverse().find((s) => s.endsWith('」'));
-    if (!line || !line.startsWith(`${play[1]}「`)) problems.push(`${said[i]} without its speaker's line before it`);
-    l = i;
+  const card = new RegExp(`^[${SUITS.join('')}](?:[１-９]|1[0-3])$`);
+  const line = new RegExp(`^(${names.slice(0, 3).join('|')})「.+」$`);
+  const winner = new RegExp(`^(${names.join('|')})の勝ち$`);
+  const counts = /^Red (\d+) - (\d+) Black$/;
+  let tricks = 0;
+  let seats = [];
+  let at = 0;
+  while (at < told.length && tricks < 13) {
+    const text = told[at];
+    if (text === HUMAN_TURN) {
+      seats.push(names[3]);
+      at += 1;
+    } else if (line.test(text) && card.test(told[at + 1] ?? '')) {
+      seats.push(text.match(line)[1]);
+      at += 2;
+    } else if (winner.test(text) && counts.test(told[at + 1] ?? '')) {
+      if (seats.length !== 4 || new Set(seats).size !== 4) problems.push(`trick ${tricks + 1}: plays by ${seats}`);
+      if (!seats.includes(text.match(winner)[1])) problems.push(`trick ${tricks + 1}: ${text}, who did not play`);
+      const [, red, black] = told[at + 1].match(counts).map(Number);
+      if (red + black !== tricks + 1) problems.push(`trick ${tricks + 1}: counts ${told[at + 1]}`);
+      tricks += 1;
+      seats = [];
+      at += 2;
+    } else {
+      problems.push(`heard "${text}" out of its place (after "${told[at - 1]}")`);
+      at += 1;
+    }
   }
-  assert.ok(said.some((s) => /^切り札は.$/.test(s)) && said.some((s) => /^台札は.$/.test(s)), 'lead suit and trump told');
-  assert.ok(said.includes(HUMAN_TURN), 'the player\'s turn told');
-  assert.ok(said.some((s) => s.startsWith('現ラウンドの勝ち数 ')), 'trick counts told');
+  assert.equal(tricks, 13, `every trick told: ${said.join(' / ')}`);
+  // No name of its own read before every line.
+  assert.deepEqual(await page.evaluate(() => ['announcer', 'table-reading'].map((id) => {
+    const region = document.getElementById(id);
+    return region.getAttribute('aria-label') || region.getAttribute('aria-labelledby');
+  })), [null, null]);
+  // A talk window leaves the focus where it was, and it was somewhere.
+  const talkFocus = await page.evaluate(() => window.talkFocus);
+  assert.ok(talkFocus.length >= 78, `talk windows seen: ${talkFocus.length}`);
+  for (let i = 0; i + 1 < talkFocus.length; i += 2) {
+    const [shown, gone] = [talkFocus[i], talkFocus[i + 1]];
+    if (shown[1] !== gone[1] || shown[1] === 'BODY') problems.push(`a talk window moved the focus: ${shown} ${gone}`);
+  }
   assert.deepEqual(problems, []);
   assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
 });

@@ -4,8 +4,11 @@
 # synthesizer needed: Orca's debug file has each utterance as a
 # "SPEECH OUTPUT:" line), the game is played by keys for TRICKS tricks
 # (tests/windows/speech-atspi.py drives it), and Orca's utterances are
-# printed in order. A measurement, not a test: Orca (Debian: orca, with
-# --no-install-recommends) is not among the game's dependencies.
+# printed in order, then trick by trick how long they take at a
+# synthesizer's pace against the trick's own time (tools/speech-pace.py). A
+# measurement, not a test: Orca (Debian: orca, with --no-install-recommends)
+# is not among the game's dependencies. The player asks nothing of the table
+# (the reading keys), so what is heard is the game's own talk.
 #
 #   sh tools/hermetic-run.sh sh tools/orca-speech.sh build/release/bin/trevanta [TRICKS]
 # Keys come at a person's pace (Orca speaks a focus only while it is still
@@ -30,24 +33,10 @@ trap cleanup EXIT
 start_x_session
 start_accessibility_bus
 
-# A fresh home: Orca's settings are its defaults.
-HOME=$work/home
-XDG_CONFIG_HOME=$HOME/.config
-XDG_DATA_HOME=$HOME/.local/share
-export HOME XDG_CONFIG_HOME XDG_DATA_HOME
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
-gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
-orca --debug-file="$work/orca.txt" >/dev/null 2>&1 &
-x_pids="$! $x_pids"
-# Orca is ready once it has said its welcome.
-for _ in $(seq 400); do
-    grep -q "SPEECH OUTPUT" "$work/orca.txt" 2>/dev/null && break
-    sleep 0.05
-done
-sleep 1
+start_orca "$work/orca.txt"
 
 /usr/bin/python3 "$root/tests/windows/speech-atspi.py" --game "$game" --tricks "$tricks" --log "$work/heard.txt" \
-    --pace 1.5 --linger 4 >&2
+    --pace 1.5 --linger 4 --ask 0 >&2
 status=$?
 sleep 2
 [ -n "${TREVANTA_ORCA_DEBUG:-}" ] && cp "$work/orca.txt" "$TREVANTA_ORCA_DEBUG" && cp "$work/heard.txt" "$TREVANTA_ORCA_DEBUG.heard"
@@ -58,4 +47,6 @@ text = open(sys.argv[1], encoding='utf-8', errors='replace').read()
 for said in re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{", text, re.S):
     print(said.replace('\n', ' / '))
 PY
+echo
+/usr/bin/python3 "$root/tools/speech-pace.py" "$work/orca.txt" --quote 2
 exit $status

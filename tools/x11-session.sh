@@ -100,6 +100,26 @@ start_accessibility_bus() {
     done
 }
 
+# Orca, headless, with a home of its own (its settings are its defaults), on
+# the accessibility bus started above; each utterance it would speak goes to
+# its debug file $1 as a "SPEECH OUTPUT:" line. Ready once it has said its
+# welcome. For measurements: Orca is none of the game's dependencies.
+start_orca() {
+    HOME=$work/home
+    XDG_CONFIG_HOME=$HOME/.config
+    XDG_DATA_HOME=$HOME/.local/share
+    export HOME XDG_CONFIG_HOME XDG_DATA_HOME
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+    gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
+    orca --debug-file="$1" >/dev/null 2>&1 &
+    x_pids="$! $x_pids"
+    for _ in $(seq 400); do
+        grep -q "SPEECH OUTPUT" "$1" 2>/dev/null && break
+        sleep 0.05
+    done
+    sleep 1
+}
+
 # The id of the game's visible window of the given client size, or false.
 window_of_size() {
     for id in $(xdotool search --onlyvisible --class trevanta 2>/dev/null); do

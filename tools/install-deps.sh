@@ -11,7 +11,7 @@ libsdl2-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
 fonts-ipafont-mincho fonts-ipafont-gothic fonts-liberation2
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 xvfb xauth xdotool openbox x11-xserver-utils x11-utils time imagemagick
-dbus-daemon iproute2 at-spi2-core python3-pyatspi
+dbus-daemon iproute2 at-spi2-core python3-pyatspi mecab mecab-ipadic-utf8
 desktop-file-utils appstream dpkg-dev
 lintian weston qt6-wayland
 emscripten

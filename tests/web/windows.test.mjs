@@ -261,11 +261,15 @@ test('the five windows as designed, and the input the table refuses', { skip, ti
     } else {
       // Out of turn the list still selects, as a list box does, but the
       // button stays off. Wait for the game to handle the click.
-      const outcome = await until(page, (n) => {
+      // A click that a talk window's coming took leaves nothing selected;
+      // the player's turn coming round ends the sample too.
+      const outcome = await until(page, ([n, turn]) => {
         if (document.querySelector('[data-form="frmTalkMsg"], [data-form="frmMsg"]')) return 'modal';
         const items = document.querySelectorAll('[data-form="frmMain"] [data-control="lstTefuda"] [role="option"]');
-        return items[n] && items[n].getAttribute('aria-selected') === 'true' ? 'selected' : null;
-      }, last).then((h) => h.jsonValue());
+        if (items[n] && items[n].getAttribute('aria-selected') === 'true') return 'selected';
+        const phase = document.querySelector('[data-form="frmMain"] [data-control="lblPhase"]');
+        return phase && phase.textContent === turn ? 'turn' : null;
+      }, [last, HUMAN_TURN]).then((h) => h.jsonValue());
       if (outcome !== 'selected' || (await look(page)).phase === HUMAN_TURN) return false;
     }
     const after = await look(page);

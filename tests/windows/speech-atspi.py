@@ -6,8 +6,9 @@ Listens on AT-SPI as a screen reader does (pyatspi), starts the game, and
 plays it by keys (xdotool): Return on the title and on each message, and at
 each of the player's turns Down through 手札 until the card is one the rule
 allows, then Return. On the way it tries Return once on a card the rule
-refuses, and asks the table's reading keys (1 to 4) at a turn of the
-player's and during a character's line.
+refuses, asks the table's reading keys (1 to 4) at a turn of the player's
+and during a character's line, and opens 遊び方 (F1) during the computers'
+turns of the second trick, closing it (Escape) at the player's turn.
 
 It records every notification that becomes showing (what Orca 43 speaks
 wherever the focus is), every focus and every window activated or
@@ -15,10 +16,10 @@ deactivated, and then checks, trick by trick, that it heard exactly what
 the game tells and nothing twice: each character's line and then its card,
 the player's turn, the trick's winner and the counts; that each notice lies
 in a status bar (read without the word "notification"); that no window was
-activated or deactivated during the play but for a message coming and
-going (a talk window leaves the keys where they are); that the focus was in
-手札 at each of the player's turns; that the reading keys read what the
-table showed; and that a refused card says why.
+activated or deactivated during the play but for a message or 遊び方 coming
+and going (a talk window leaves the keys where they are, 遊び方 among them);
+that the focus was in 手札 at each of the player's turns; that the reading
+keys read what the table showed; and that a refused card says why.
 
 Every wait is for a state; --timeout is only a safety net.
 
@@ -55,7 +56,7 @@ COUNTS = re.compile(r'^Red (\d+) - (\d+) Black$')
 WHY = re.compile(r'^(この札は出せません|手札から札を選んでください)')
 TRUMP = re.compile(r'切り札のマークは『(.)』')
 HAND = '手札'
-READING_KEYS = ['1', '2', '3', '4']
+RULES = '遊び方'
 
 
 def role_of(acc):
@@ -84,6 +85,11 @@ def showing(acc):
         return acc.getState().contains(pyatspi.STATE_SHOWING)
     except Exception:
         return False
+
+
+def is_message(role, name, has_button):
+    """A message window: a dialog with a button (確認), not 遊び方."""
+    return role == pyatspi.ROLE_DIALOG and has_button and name != RULES
 
 
 def find(acc, predicate, depth=4):
@@ -133,6 +139,8 @@ class Round:
         self.awaiting = None    # (expected reply, when asked)
         self.asked_in_turn = 0
         self.asked_in_talk = 0
+        self.rules = None       # 遊び方: None, 'asked' (F1 pressed), 'open', 'closed'
+        self.rules_focus = False  # the focus seen in 遊び方 while it was open
         self.talking = None     # the speaker of a line whose card has not come yet
         self.trick = []         # this trick as heard: (seat, card)
         self.trump = None
@@ -171,13 +179,17 @@ class Round:
                 self.focus_serial += 1
                 self.focus = (role, name_of(source), parent_name(source), source, self.focus_serial)
                 self.note('focus', role, self.focus[1], self.focus[2])
+                if self.rules == 'open' and self.in_rules():
+                    self.rules_focus = True
         elif kind.startswith('window:activate') or kind.startswith('window:deactivate'):
             role = role_of(source)
             # A dialog's text is its label's; a message has a button.
             label = find(source, lambda a: role_of(a) == pyatspi.ROLE_LABEL)
             button = find(source, lambda a: role_of(a) == pyatspi.ROLE_PUSH_BUTTON)
             what = kind.split(':')[1]
-            if what == 'activate':
+            if what == 'activate' and name_of(source) == RULES:
+                self.rules = 'open' if self.rules == 'asked' else self.rules
+            elif what == 'activate':
                 self.active = (role, name_of(source), source, button is not None)
                 self.message_since = time.monotonic()
                 m = TRUMP.search(name_of(source))
@@ -243,11 +255,17 @@ class Round:
         role, name, parent = self.focus[0], self.focus[1], self.focus[2]
         return (role == pyatspi.ROLE_LIST and name == HAND) or (role == pyatspi.ROLE_LIST_ITEM and parent == HAND)
 
+    def in_rules(self):
+        try:
+            return pyatspi.findAncestor(self.focus[3], lambda a: name_of(a) == RULES) is not None
+        except Exception:
+            return False
+
     def hand(self):
         return self.focus[3] if self.focus[0] == pyatspi.ROLE_LIST else self.focus[3].parent
 
     def message_up(self):
-        if self.active is None or self.active[0] != pyatspi.ROLE_DIALOG or not self.active[3]:
+        if self.active is None or not is_message(self.active[0], self.active[1], self.active[3]):
             return False
         return showing(self.active[2])
 
@@ -281,6 +299,20 @@ class Round:
                 self.awaiting = None
             return True
         if self.step == 'done' or (self.step in ('select', 'item', 'played') and now - self.last_key < self.args.pace):
+            return True
+        # 遊び方 over the computers' turns of the second trick, closed at the player's.
+        if self.rules is None and self.args.ask and self.winners == 1 and self.talking and self.step is None:
+            self.rules = 'asked'
+            self.note('rules', 'F1')
+            self.key('F1')
+            return True
+        if self.rules in ('asked', 'open'):
+            if self.turns > self.turns_played and self.rules == 'open' and self.rules_focus:
+                self.rules = 'closed'
+                self.note('rules', 'Escape')
+                self.key('Escape')
+            elif now - self.last_key > 30:
+                self.finish('遊び方 did not open on F1, or took no focus')
             return True
         # During a character's line, once: whose turn is it?
         if self.talking and self.asked_in_talk < min(1, self.args.ask) and self.step is None:
@@ -460,25 +492,35 @@ class Round:
 
     def check_windows(self):
         """From the first trick on, a window is activated or deactivated only
-        for a message: the table gives way to it and comes back after it.
-        A message reads as a dialog with its text."""
+        for a message or 遊び方: the table gives way to it and comes back
+        after it; and while 遊び方 is open nothing takes its keys away. A
+        message reads as a dialog with its text."""
         started = False
+        rules_open = False
         windows = []
         for entry in self.timeline:
             if entry[0] == 'say':
                 started = True
+            elif entry[0] == 'rules':
+                rules_open = entry[1] == 'F1'
             elif entry[0] == 'window' and started:
                 windows.append(entry)
+                if rules_open and entry[3] != RULES and not any(w[3] == RULES for w in windows[-2:-1]):
+                    self.problems.append('%s %sd while 遊び方 was open' % (entry[3], entry[1]))
         for i, entry in enumerate(windows):
-            what, role, name, label, message = entry[1:]
-            if message:
+            what, role, name, label, button = entry[1:]
+            if is_message(role, name, button):
                 if what == 'activate' and (role != pyatspi.ROLE_DIALOG or not label or name != label):
                     self.problems.append('a message not read as a dialog with its text: %s' % (entry,))
                 continue
+            if name == RULES:
+                continue
             near = windows[i - 1:i] + windows[i + 1:i + 2]
-            if not any(other[5] for other in near):
-                self.problems.append('%s %sd during the play, with no message coming or going' %
+            if not any(is_message(other[2], other[3], other[5]) or other[3] == RULES for other in near):
+                self.problems.append('%s %sd during the play, with no message or 遊び方 coming or going' %
                                      (name or Atspi.role_get_name(role), what))
+        if self.args.ask and self.rules != 'closed':
+            self.problems.append('遊び方 was not opened and closed (%s)' % self.rules)
 
     def check_asking(self):
         asked = [e for e in self.timeline if e[0] == 'asked']

@@ -4,16 +4,19 @@
 // not a test: it plays, it checks nothing but that the round was played.
 //
 //   node tools/orca-page.mjs SITE-FOLDER [TRICKS] [PACE-MS]
-// The player's focus is the page's own: Return on the title and on each
-// message, and at each turn the arrow keys through 手札 to a card the rule
-// allows, then Return.
+// The player's focus is the page's own: a fresh browser has its keys in the
+// address bar, so F6 (a real key, as a person would press it) takes them to
+// the page, and the focus to the title's start button, where the title puts
+// it; then Return on the title and on each message, and at each turn the arrow keys through 手札
+// to a card the rule allows, then Return.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import os from 'node:os';
+import { execFileSync } from 'node:child_process';
 import { serve, until, sleep } from '../tests/web/harness.mjs';
-import { look, nextWait, acceptable, confirmMessage } from '../tests/web/game.mjs';
+import { look, nextWait, acceptable, confirmMessage, START_BUTTON } from '../tests/web/game.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const puppeteer = createRequire(path.join(here, '../web/package.json'))('puppeteer-core');
@@ -36,6 +39,11 @@ try {
   const [page] = await browser.pages();
   await page.goto(server.url, { waitUntil: 'load' });
   await until(page, () => !!document.querySelector('[data-form="frmTitle"]'), undefined, 60000);
+  await sleep(pace);
+  execFileSync('xdotool', ['key', 'F6']);
+  await until(page, () => document.hasFocus(), undefined, 10000, 100);
+  // Where the title put it before the keys came to the page.
+  await page.$eval(START_BUTTON, (button) => button.focus());
   await sleep(pace);
   await page.keyboard.press('Enter');
   let played = 0;

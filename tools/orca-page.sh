@@ -17,7 +17,7 @@ tricks=${3:-13}
 pace=${4:-1500}
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/tools/x11-session.sh"
-require_x_tools Xvfb openbox xset dbus-send orca gsettings firefox-esr node
+require_x_tools Xvfb openbox xset xdotool dbus-send orca gsettings firefox-esr node
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "run this under dbus-run-session (tools/hermetic-run.sh)"; exit 1; }
 
 work=$(mktemp -d)

@@ -17,21 +17,29 @@
   const inside = globalThis.TrevantaPageInside;
   if (!inside) return;
 
-  const KEPT_LINES = 40; // a reader speaks additions; older lines only cost memory
+  const KEPT_LINES = 15; // in each log: a reader speaks additions; older lines only cost memory
   // Between lines told in one go: a full stop, which none of them holds, and
   // where a voice pauses.
   const LINE_JOIN = '。';
 
-  const log = document.getElementById('announcer');
+  // The game's lines go to three logs in turn. A reader that has fallen
+  // behind the page and finds a newer addition to the same region waiting
+  // may skip the older one (Orca 43 does, as "a more recent event in the
+  // same object"); taking turns, a line is skipped only if the reader lags
+  // three lines behind.
+  const logs = [...document.querySelectorAll('#announcer [role="log"]')];
+  let nextLog = 0;
   const readingRegion = document.getElementById('table-reading');
 
   // Lines that come in one go make one addition: a reader that is handed
   // two additions to a region at once may say only the last.
   let pending = [];
   function announce(text) {
-    if (!log || !text) return;
+    if (logs.length === 0 || !text) return;
     if (pending.length === 0) {
       setTimeout(() => {
+        const log = logs[nextLog];
+        nextLog = (nextLog + 1) % logs.length;
         const line = document.createElement('p');
         line.textContent = pending.join(LINE_JOIN);
         pending = [];

@@ -78,6 +78,10 @@
     if (text) {
       text.id = `${name}-lblMsg`;
       win.setAttribute('aria-labelledby', text.id);
+      // Orca reads the button that takes the focus, not the dialog around
+      // it: the button tells what it confirms.
+      const button = form.controls.get(`${parts.input.defaultButton(design)?.name}/-1`);
+      if (button) button.setAttribute('aria-describedby', text.id);
     }
     win.appendChild(client);
     form.win = win;

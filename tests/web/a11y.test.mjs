@@ -21,7 +21,7 @@ function recordAnnouncements() {
   new MutationObserver((changes) => {
     for (const change of changes) {
       for (const node of change.addedNodes) {
-        if (node.parentElement?.id === 'announcer') window.said.push(node.textContent);
+        if (node.parentElement?.parentElement?.id === 'announcer') window.said.push(node.textContent);
         if (node.parentElement?.id === 'table-reading') window.answers.push(node.textContent);
         if (node.dataset?.window === 'frmTalkMsg') window.talkFocus.push(['shown', focused()]);
       }
@@ -68,6 +68,14 @@ test('a round by keyboard alone, told once in the live region, the table read on
   while (messages < 3) {
     const state = await nextWait(page);
     if (state === 'message') {
+      // The focused 確認 reads what it confirms: a reader may say nothing
+      // of the dialog around it.
+      const read = await page.evaluate(() => {
+        const button = document.activeElement;
+        const text = document.querySelector('[data-form="frmMsg"] [data-control="lblMsg"]').textContent;
+        return { button: button?.textContent, description: document.getElementById(button?.getAttribute('aria-describedby'))?.textContent, text };
+      });
+      if (read.button !== '確認' || read.description !== read.text) problems.push(`the message reads ${JSON.stringify(read)}`);
       await confirmMessage(page);
       messages += 1;
       continue;
@@ -174,11 +182,9 @@ test('a round by keyboard alone, told once in the live region, the table read on
     }
   }
   assert.equal(tricks, 13, `every trick told: ${said.join(' / ')}`);
-  // No name of its own read before every line.
-  assert.deepEqual(await page.evaluate(() => ['announcer', 'table-reading'].map((id) => {
-    const region = document.getElementById(id);
-    return region.getAttribute('aria-label') || region.getAttribute('aria-labelledby');
-  })), [null, null]);
+  // No name of their own read before every line.
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#announcer > *, #table-reading')]
+    .map((region) => region.getAttribute('aria-label') || region.getAttribute('aria-labelledby'))), [null, null, null, null]);
   // A talk window leaves the focus where it was, and it was somewhere.
   const talkFocus = await page.evaluate(() => window.talkFocus);
   assert.ok(talkFocus.length >= 78, `talk windows seen: ${talkFocus.length}`);

@@ -52,8 +52,12 @@ std::string Announcement(const GameState& g, const GameEvent& event)
         return mine ? std::string() : CardName(g, event.card);
     case GameEventKind::TrickWon:
         return NameOf(g, event.seat) + "の勝ち";
-    case GameEventKind::TricksCounted:
-        return event.counts[0] + event.counts[1] == 0 ? std::string() : CountText(event.counts[0], event.counts[1]);
+    case GameEventKind::TricksCounted: {
+        // Nought to nought is a new round; all the tricks counted are the
+        // round's result, which its message says at once.
+        const int counted = event.counts[0] + event.counts[1];
+        return counted == 0 || counted == kHandSlots ? std::string() : CountText(event.counts[0], event.counts[1]);
+    }
     case GameEventKind::MatchBegan:
     case GameEventKind::Dealt:
     case GameEventKind::RoundScored:

@@ -18,8 +18,9 @@ namespace modProg {
 // computer's turn is its line, then its card; the player's own turn is said,
 // the player's own card is not (the player chose it); a trick's winner, then
 // the counts. What a message window says (the deal, the trump, a round's
-// result and the score) is not said again, nor what every player knows
-// (the counts back at 0 - 0 when a round or a match begins).
+// result and the score) is not said again (the counts after a round's last
+// trick are its result), nor what every player knows (the counts back at
+// 0 - 0 when a round or a match begins).
 std::string Announcement(const GameState& g, const GameEvent& event);
 
 // "リシアのターン": the table's turn line, and what is said when a turn begins.

@@ -227,7 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         SayCase{Make(GameEventKind::CardPlayed, 3, 312), ""},
         SayCase{Make(GameEventKind::TrickWon, 2), "トキマルの勝ち"},
         SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {1, 0}), "Red 1 - 0 Black"},
-        SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {6, 7}), "Red 6 - 7 Black"},
+        SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {6, 6}), "Red 6 - 6 Black"},
+        // The last trick's counts are the round's result, which its message says.
+        SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {6, 7}), ""},
         // Nought to nought at a new round or match is no news.
         SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {0, 0}), ""},
         SayCase{Make(GameEventKind::MatchBegan, -1), ""},

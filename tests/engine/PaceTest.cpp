@@ -162,7 +162,9 @@ TEST_P(Pace, ATricksTalkIsSaidOnceInOrderAndWellWithinTheTrick)
             }
         }
         expected.push_back(g.Chara[trick.winner].Name + "の勝ち");
-        expected.push_back(modProg::CountText(trick.counts[0], trick.counts[1]));
+        // After the round's last trick the result's message says the counts.
+        if (trick.counts[0] + trick.counts[1] < modProg::kHandSlots)
+            expected.push_back(modProg::CountText(trick.counts[0], trick.counts[1]));
         EXPECT_EQ(trick.said, expected);
         all.insert(all.end(), trick.said.begin(), trick.said.end());
     }

@@ -148,7 +148,8 @@ test('a round by keyboard alone, told once in the live region, the table read on
 
   // Trick by trick, in order and once each: a character's line and then its
   // card, the player's turn (the player's own card is not said), the
-  // winner, the counts. Lines told in one go share an addition.
+  // winner, the counts (but for the last trick's, the round's result). Lines
+  // told in one go share an addition.
   const said = await page.evaluate(() => window.said);
   const told = said.flatMap((p) => p.split('。'));
   const names = await page.evaluate(() => [0, 1, 2, 3].map((i) =>
@@ -168,14 +169,17 @@ test('a round by keyboard alone, told once in the live region, the table read on
     } else if (line.test(text) && card.test(told[at + 1] ?? '')) {
       seats.push(text.match(line)[1]);
       at += 2;
-    } else if (winner.test(text) && counts.test(told[at + 1] ?? '')) {
+    } else if (winner.test(text) && (tricks === 12 || counts.test(told[at + 1] ?? ''))) {
       if (seats.length !== 4 || new Set(seats).size !== 4) problems.push(`trick ${tricks + 1}: plays by ${seats}`);
       if (!seats.includes(text.match(winner)[1])) problems.push(`trick ${tricks + 1}: ${text}, who did not play`);
-      const [, red, black] = told[at + 1].match(counts).map(Number);
-      if (red + black !== tricks + 1) problems.push(`trick ${tricks + 1}: counts ${told[at + 1]}`);
+      // The last trick's counts are the round's result, which its message says.
+      if (tricks < 12) {
+        const [, red, black] = told[at + 1].match(counts).map(Number);
+        if (red + black !== tricks + 1) problems.push(`trick ${tricks + 1}: counts ${told[at + 1]}`);
+      }
+      at += tricks < 12 ? 2 : 1;
       tricks += 1;
       seats = [];
-      at += 2;
     } else {
       problems.push(`heard "${text}" out of its place (after "${told[at - 1]}")`);
       at += 1;

@@ -56,6 +56,7 @@ COUNTS = re.compile(r'^Red (\d+) - (\d+) Black$')
 WHY = re.compile(r'^(この札は出せません|手札から札を選んでください)')
 TRUMP = re.compile(r'切り札のマークは『(.)』')
 HAND = '手札'
+LAST_TRICK = 13
 RULES = '遊び方'
 
 
@@ -223,14 +224,21 @@ class Round:
         m = WINNER.match(text)
         if m:
             self.winners += 1
+            # A round's last trick has no counts said: its result's message says them.
+            if self.winners == LAST_TRICK:
+                self.round_over()
             return
         m = COUNTS.match(text)
         if m:
             self.counts = (int(m.group(1)), int(m.group(2)))
-            self.trick = []
-            if self.winners >= self.args.tricks:
-                self.step = 'done'
-                GLib.timeout_add(int(self.args.linger * 1000), lambda: self.finish(None))
+            self.round_over()
+
+    def round_over(self):
+        """A trick is over; the last one wanted ends the listening."""
+        self.trick = []
+        if self.winners >= self.args.tricks and self.step != 'done':
+            self.step = 'done'
+            GLib.timeout_add(int(self.args.linger * 1000), lambda: self.finish(None))
 
     # ---- what the table shows, as the game has said it ------------------------------
 
@@ -477,6 +485,9 @@ class Round:
                     self.problems.append('trick %d: plays heard by %s' % (tricks + 1, seats))
                 if m.group(1) not in seats:
                     self.problems.append('trick %d: the winner %s did not play in it' % (tricks + 1, m.group(1)))
+                if tricks + 1 == LAST_TRICK:
+                    tricks += 1
+                    plays = []
                 continue
             if COUNTS.match(text):
                 tricks += 1

@@ -36,6 +36,7 @@ start_accessibility_bus
 start_orca "$work/orca.txt"
 
 /usr/bin/python3 "$root/tests/windows/speech-atspi.py" --game "$game" --tricks "$tricks" --log "$work/heard.txt" \
+    --timeout $((60 + 40 * tricks)) \
     --pace 1.5 --linger 4 --ask 0 >&2
 status=$?
 sleep 2

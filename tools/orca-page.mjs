@@ -46,21 +46,17 @@ try {
   await page.$eval(START_BUTTON, (button) => button.focus());
   await sleep(pace);
   await page.keyboard.press('Enter');
+  // The player plays once a trick: the trick of the player's last card ends
+  // before the player's next turn, or with a round's result.
   let played = 0;
-  let counted = 0;
   for (;;) {
     const state = await nextWait(page, 120000);
+    if (played >= tricks || (state !== 'message' && state !== 'turn')) break;
     if (state === 'message') {
-      if (counted >= tricks) break;
       await sleep(pace * 2);
       await confirmMessage(page);
       continue;
     }
-    if (state !== 'turn') break;
-    // The tricks told so far: stop once the last one wanted is counted.
-    counted = await page.evaluate(() => [...document.querySelectorAll('#announcer p')]
-      .filter((p) => /Red \d+ - \d+ Black/.test(p.textContent)).length);
-    if (counted >= tricks) break;
     const before = await look(page);
     const choice = acceptable(before.hand, before.lead, before.trump).indexOf(true);
     await sleep(pace);
@@ -78,7 +74,7 @@ try {
   }
   // Time for the last words to be read.
   await sleep(6000);
-  console.log(`played ${played} cards over ${counted} tricks`);
+  console.log(`played ${played} cards`);
 } finally {
   await browser.close();
   await server.close();

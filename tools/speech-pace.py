@@ -12,8 +12,10 @@ it ends, and an interrupt cuts the one being spoken and drops the queued.
 Interrupts are told apart by their cause: a key of the player's (the
 player's own doing), or a window going (the game's doing).
 
-A trick ends with its counts ("Red 1 - 0 Black"); its time runs from the
-end of the trick before (the first from the first line of the game).
+A trick ends with its counts ("Red 1 - 0 Black"), a round's last with its
+winning card's flash; its time runs from the end of the trick before (the
+first from the first line of the game), or for a round's first trick from
+its first line.
 Utterances are the game's (notifications, a live region's additions) or
 other (focus, windows, keys); both are listed, the game's are timed.
 
@@ -29,7 +31,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import morae as mora  # noqa: E402
 
 STAMP = re.compile(r'^(\d\d):(\d\d):(\d\d\.\d+) - ', re.M)
-COUNTS = re.compile(r'^Red \d+ - \d+ Black\.?$')
+COUNTS = re.compile(r'^Red \d+ - \d+ Black(?:\.?$|。)')
+WINNER = re.compile(r'^\S+の勝ち\.?$')
+# A trick's winning card flashes this long after its winner is said.
+FLASH_S = 3.0
 GAME_EVENTS = ('object:state-changed:showing', 'object:children-changed:add', 'object:text-changed:insert')
 
 
@@ -43,8 +48,11 @@ def events(text):
     found = []
     cause = ''
     stamps = list(STAMP.finditer(text))
-    block = re.compile(r'^vvvvv PROCESS (.+?) vvvvv$', re.M)
-    blocks = [(m.start(), m.group(1)) for m in block.finditer(text)]
+    # Orca frames each event it handles: "vvvvv PROCESS ... vvvvv" to
+    # "^^^^^ PROCESS ... ^^^^^" (and "PRESENT LIVE REGION MESSAGE" for a
+    # live region's line, said from a timer of its own).
+    block = re.compile(r'^(vvvvv|\^\^\^\^\^) (.+?) (?:vvvvv|\^\^\^\^\^)$', re.M)
+    blocks = [(m.start(), m.group(2) if m.group(1) == 'vvvvv' else '') for m in block.finditer(text)]
     b = 0
     for i, stamp in enumerate(stamps):
         while b < len(blocks) and blocks[b][0] < stamp.start():
@@ -62,9 +70,11 @@ def events(text):
 
 
 def kind_of(cause):
-    if cause.startswith('ATSPI_KEY'):
+    if cause.startswith('PROCESS ATSPI_KEY'):
         return 'key'
-    if cause.startswith('OBJECT EVENT') and any(e in cause for e in GAME_EVENTS):
+    if cause == 'PRESENT LIVE REGION MESSAGE':
+        return 'game'
+    if cause.startswith('PROCESS OBJECT EVENT') and any(e in cause for e in GAME_EVENTS):
         return 'game'
     if 'window:' in cause:
         return 'window'
@@ -99,20 +109,29 @@ def replay(found):
 
 
 def tricks(said):
+    """The round cut into tricks. A trick ends with its counts; a round's
+    last has none said (its result's message says them) and ends with its
+    winner's flash, three seconds after the winner is said; the next trick
+    then begins with its first line."""
     game = [s for s in said if s['kind'] == 'game']
     if not game:
         return []
     result = []
     begin = game[0]['time']
     current = []
+    won = None  # the winner's line of the trick, once said
     for s in said:
         if s['time'] < begin:
             continue
+        if won and s['kind'] == 'game' and not COUNTS.match(s['text']):
+            result.append({'begin': begin, 'end': won['time'] + FLASH_S, 'said': current})
+            begin, current, won = s['time'], [], None
         current.append(s)
-        if s['kind'] == 'game' and COUNTS.match(s['text']):
+        if s['kind'] == 'game' and WINNER.match(s['text']):
+            won = s
+        elif s['kind'] == 'game' and COUNTS.match(s['text']):
             result.append({'begin': begin, 'end': s['time'], 'said': current})
-            begin = s['time']
-            current = []
+            begin, current, won = s['time'], [], None
     return result
 
 

@@ -51,6 +51,7 @@ test(`the five windows as the design's pictures show them, in ${engine}`, { skip
   // TREVANTA_WEB_PICTURES_OUT=folder keeps what was drawn, to look at.
   const out = process.env.TREVANTA_WEB_PICTURES_OUT;
   await walkTheWindows(page, async (form) => {
+    if (form === 'frmTitle') t.diagnostic(`the title after ${Math.round(await page.evaluate(() => performance.now()))} ms`);
     const boxes = await page.evaluate(textBoxes, form);
     for (const face of await page.evaluate(boldFaces)) missing.add(face);
     const drawn = decodePng(Buffer.from(await (await page.$(frameOf(form))).screenshot()));

@@ -5,22 +5,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
-import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, focusRing, ringProblems, HUMAN_TURN, SUITS } from './game.mjs';
+import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, focusRing, ringProblems, recordAnnouncements, HUMAN_TURN, SUITS } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
-
-// Runs in the page before it starts: every line the live region receives.
-function recordAnnouncements() {
-  window.said = [];
-  new MutationObserver((changes) => {
-    for (const change of changes) {
-      for (const node of change.addedNodes) {
-        if (node.parentElement && node.parentElement.id === 'announcer') window.said.push(node.textContent);
-      }
-    }
-  }).observe(document, { childList: true, subtree: true });
-}
 
 // Each key moves on from the selection the game has made, so each waits for it.
 async function selectByKeys(page, index) {

@@ -40,6 +40,18 @@ export function look(page) {
 
 export const suitOf = (card) => SUITS.indexOf(card[0]);
 
+// Runs in the page before it starts: every line the live region receives.
+export function recordAnnouncements() {
+  window.said = [];
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        if (node.parentElement && node.parentElement.id === 'announcer') window.said.push(node.textContent);
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
 // The cards the play button must accept, by the table's rule: lead with
 // anything; otherwise follow the lead suit or trump when holding either,
 // and play anything when holding neither.

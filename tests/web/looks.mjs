@@ -26,7 +26,7 @@ export function fixClock() {
 
 // Runs in the page: the window's element, once everything in it is drawn
 // (its fonts and pictures in, two frames painted since).
-async function settled(form) {
+export async function settled(form) {
   await document.fonts.ready;
   const client = document.querySelector(`[data-form="${form}"]`);
   if (!client) return false;

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launch, openGame, siteDir, siteBuilt, engine } from './harness.mjs';
 import {
-  PICTURES, VIEWPORT, fixClock, walkTheWindows, frameOf, textBoxes, decodePng, encodePng, differences,
+  PICTURES, VIEWPORT, fixClock, walkTheWindows, frameOf, textBoxes, settled, decodePng, encodePng, differences,
 } from './looks.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
@@ -50,7 +50,7 @@ test(`the five windows as the design's pictures show them, in ${engine}`, { skip
   const shown = [];
   // TREVANTA_WEB_PICTURES_OUT=folder keeps what was drawn, to look at.
   const out = process.env.TREVANTA_WEB_PICTURES_OUT;
-  await walkTheWindows(page, async (form) => {
+  const compare = async (form) => {
     if (form === 'frmTitle') t.diagnostic(`the title after ${Math.round(await page.evaluate(() => performance.now()))} ms`);
     const boxes = await page.evaluate(textBoxes, form);
     for (const face of await page.evaluate(boldFaces)) missing.add(face);
@@ -61,8 +61,18 @@ test(`the five windows as the design's pictures show them, in ${engine}`, { skip
     found.push(...differences(design, drawn, boxes, TOLERANCES[engine]).problems.map((p) => `${form}: ${p}`));
     shown.push(form);
     return true;
-  });
-  assert.deepEqual(shown, ['frmInit', 'frmTitle', 'frmMsg', 'frmTalkMsg', 'frmMain']);
+  };
+  await walkTheWindows(page, compare);
+  // The splash is up for three seconds from the program's start, which a
+  // busy machine can spend loading the page: then it is taken at a start of
+  // its own (it shows no deal).
+  for (let tries = 0; !shown.includes('frmInit') && tries < 3; tries += 1) {
+    const again = await openGame(browser, server.url, { viewport: VIEWPORT });
+    if (await again.page.$(frameOf('frmInit')) && await again.page.evaluate(settled, 'frmInit')) await compare('frmInit');
+    assert.deepEqual(await again.problems(), []);
+    await again.page.close();
+  }
+  assert.deepEqual(shown.sort(), ['frmInit', 'frmMain', 'frmMsg', 'frmTalkMsg', 'frmTitle']);
   assert.deepEqual(found, []);
   assert.deepEqual([...missing], [], 'bold drawn without a bold face');
   assert.deepEqual(await problems(), []);

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serve, launch, openGame, siteDir, siteBuilt, until, engine, repoRoot } from './harness.mjs';
-import { nextWait, waitForForm, confirmMessage, playTurn, playRound, SUITS } from './game.mjs';
+import { nextWait, waitForForm, confirmMessage, playTurn, playRound, recordAnnouncements, SUITS } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const AXE = fs.readFileSync(createRequire(path.join(repoRoot, 'web/package.json')).resolve('axe-core/axe.min.js'), 'utf8');
@@ -22,18 +22,6 @@ async function axeFinds(page, state) {
     runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
   })).violations.map((v) => `${v.id} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
   return found.map((v) => `${state}: ${v}`);
-}
-
-// Runs in the page before it starts: every line the live log receives.
-function recordAnnouncements() {
-  window.said = [];
-  new MutationObserver((changes) => {
-    for (const change of changes) {
-      for (const node of change.addedNodes) {
-        if (node.parentElement && node.parentElement.id === 'announcer') window.said.push(node.textContent);
-      }
-    }
-  }).observe(document, { childList: true, subtree: true });
 }
 
 // Runs in the page: how 手札 is scrolled, in items, and whether its

@@ -24,26 +24,22 @@ export function fixClock() {
 
 // ---- the scenes --------------------------------------------------------------------
 
-// Runs in the page: the window's element, once everything in it is drawn
-// (its fonts and pictures in, two frames painted since).
-export async function settled(form) {
-  await document.fonts.ready;
-  const client = document.querySelector(`[data-form="${form}"]`);
-  if (!client) return false;
-  const pictures = [...client.querySelectorAll('img')];
-  await Promise.all(pictures.map((p) => p.decode().catch(() => {})));
-  await new Promise((resolve) => { requestAnimationFrame(() => requestAnimationFrame(resolve)); });
-  return Boolean(document.querySelector(`[data-form="${form}"]`));
-}
-
 // What a window's picture covers: a titled window with its frame.
 export const frameOf = (form) => (form === 'frmInit' || form === 'frmMsg' || form === 'frmTalkMsg'
   ? `[data-form="${form}"]` : `.win:has([data-form="${form}"])`);
 
-// Runs in the page: the places in a window's picture where text is drawn,
-// each control's (or list item's) box less its edge, with the text's colour.
-export function textBoxes(form) {
+// Runs in the page, once everything in the window is drawn (its fonts and
+// pictures in, two frames painted since): the places in its picture where
+// text is drawn, each control's (or list item's) box less its edge, with the
+// text's colour; null when the window has gone meanwhile.
+export async function drawnTexts(form) {
+  await document.fonts.ready;
+  const shown = document.querySelector(`[data-form="${form}"]`);
+  if (!shown) return null;
+  await Promise.all([...shown.querySelectorAll('img')].map((p) => p.decode().catch(() => {})));
+  await new Promise((resolve) => { requestAnimationFrame(() => requestAnimationFrame(resolve)); });
   const client = document.querySelector(`[data-form="${form}"]`);
+  if (!client) return null;
   const frame = client.closest('.win') || client;
   const origin = frame.getBoundingClientRect();
   const EDGE = 2; // a border, a bevel or a sunken edge
@@ -180,15 +176,20 @@ export function differences(design, got, boxes, tolerance) {
 }
 
 // Plays the seeded match through the five windows, by mouse as a new player
-// would, and calls `at(form)` at each once it is drawn: the splash, the
-// title, the deal's message, the first talk window, and the table at the
-// player's first turn with a card on it. The talk window closes by itself
-// after a second and a half: `at` says whether the window was still there
-// when it was done, and if not the next talk window is taken.
+// would, and calls `at(form, texts)` at each once it is drawn (with its
+// texts' boxes): the splash, the title, the deal's message, the first talk
+// window, and the table at the player's first turn with a card on it. The
+// splash and the talk window close by themselves: `at` says whether the
+// window was still there when it was done. One that was missed is missed for
+// this match (a later talk window says another line).
 export async function walkTheWindows(page, at) {
-  const show = async (form) => (await page.evaluate(settled, form)) && at(form);
-  await waitForForm(page, 'frmInit');
-  await show('frmInit');
+  const show = async (form) => {
+    const texts = await page.evaluate(drawnTexts, form);
+    return texts !== null && at(form, texts);
+  };
+  const first = await until(page, () => (document.querySelector('[data-form="frmInit"]') ? 'splash'
+    : document.querySelector('[data-form="frmTitle"]') && 'title')).then((h) => h.jsonValue());
+  if (first === 'splash') await show('frmInit');
   await waitForForm(page, 'frmTitle');
   await show('frmTitle');
   await page.click('[data-form="frmTitle"] [data-control="cmdStart"]');
@@ -197,7 +198,7 @@ export async function walkTheWindows(page, at) {
   await show('frmMsg');
   await page.click('[data-form="frmMsg"] button');
   await until(page, () => !document.querySelector('[data-form="frmMsg"]'));
-  let talk = false;
+  let talks = 0;
   for (;;) {
     const state = await until(page, (turn) => {
       if (document.querySelector('[data-form="frmTalkMsg"]')) return 'talk';
@@ -207,13 +208,14 @@ export async function walkTheWindows(page, at) {
       return phase && phase.textContent === turn && mine && mine.hidden ? 'turn' : null;
     }, HUMAN_TURN, 30000).then((h) => h.jsonValue());
     if (state === 'talk') {
-      if (!talk) talk = await show('frmTalkMsg');
+      talks += 1;
+      if (talks === 1) await show('frmTalkMsg');
       await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
     } else if (state === 'message') {
       await confirmMessage(page);
     } else {
       const onTable = await page.$$eval('[data-form="frmMain"] [data-control="lblBafuda"]', (els) => els.filter((el) => !el.hidden).length);
-      if (talk && onTable > 0 && await show('frmMain')) return;
+      if (talks > 0 && onTable > 0 && await show('frmMain')) return;
       if ((await nextWait(page)) === 'turn') await playTurn(page);
     }
   }

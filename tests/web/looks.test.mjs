@@ -1,15 +1,15 @@
 // The five windows as the design's pictures show them (docs/screenshots/web/,
 // drawn by Chromium), in the engine under test (TREVANTA_WEB_ENGINE): the
 // same deal, the same scenes, every pixel outside the texts, and each text
-// with its weight, size and place. Each bold text is drawn with a bold face
-// the page brings, never one the browser makes up.
+// with its weight, size and place. The page brings a bold face of each of the
+// design's faces, so that no browser makes one up.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launch, openGame, siteDir, siteBuilt, engine } from './harness.mjs';
 import {
-  PICTURES, VIEWPORT, fixClock, walkTheWindows, frameOf, textBoxes, settled, decodePng, encodePng, differences,
+  PICTURES, VIEWPORT, fixClock, walkTheWindows, frameOf, decodePng, encodePng, differences,
 } from './looks.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
@@ -28,52 +28,51 @@ const TOLERANCES = {
   webkit: { colour: 24, strayPixels: 16, ink: [-0.08, 0.15], place: 2, linearLight: true },
 };
 
-// Runs in the page: each bold text's family and whether the page's own bold
-// face of it is loaded.
+// Runs in the page: the families the page has a bold face of, loaded.
 function boldFaces() {
-  const family = (f) => f.split(',')[0].trim().replace(/^["']|["']$/g, '');
-  const loaded = new Set([...document.fonts].filter((f) => f.status === 'loaded' && Number(f.weight) >= 700)
-    .map((f) => family(f.family)));
-  const used = new Set([...document.querySelectorAll('[data-control], .win-caption')]
-    .filter((el) => el.textContent.trim() && Number(getComputedStyle(el).fontWeight) >= 700)
-    .map((el) => family(getComputedStyle(el).fontFamily)));
-  return [...used].filter((f) => !loaded.has(f));
+  const family = (f) => f.trim().replace(/^["']|["']$/g, '');
+  return [...new Set([...document.fonts].filter((f) => f.status === 'loaded' && Number(f.weight) >= 700)
+    .map((f) => family(f.family)))].sort();
 }
 
-test(`the five windows as the design's pictures show them, in ${engine}`, { skip, timeout: 120000 }, async (t) => {
+test(`the five windows as the design's pictures show them, in ${engine}`, { skip, timeout: 240000 }, async (t) => {
   const server = await serve(siteDir);
   const browser = await launch();
   t.after(async () => { await browser.close(); await server.close(); });
-  const { page, problems } = await openGame(browser, server.url, { viewport: VIEWPORT, init: fixClock });
   const found = [];
-  const missing = new Set();
-  const shown = [];
+  const shown = new Set();
   // TREVANTA_WEB_PICTURES_OUT=folder keeps what was drawn, to look at.
   const out = process.env.TREVANTA_WEB_PICTURES_OUT;
-  const compare = async (form) => {
-    if (form === 'frmTitle') t.diagnostic(`the title after ${Math.round(await page.evaluate(() => performance.now()))} ms`);
-    const boxes = await page.evaluate(textBoxes, form);
-    for (const face of await page.evaluate(boldFaces)) missing.add(face);
+  const compare = async (form, texts) => {
+    if (shown.has(form)) return true;
     const drawn = decodePng(Buffer.from(await (await page.$(frameOf(form))).screenshot()));
     if (!(await page.$(frameOf(form)))) return false;
     if (out) fs.writeFileSync(path.join(out, `${engine}-${form}.png`), encodePng(drawn));
     const design = decodePng(fs.readFileSync(path.join(PICTURES, `${form}.png`)));
-    found.push(...differences(design, drawn, boxes, TOLERANCES[engine]).problems.map((p) => `${form}: ${p}`));
-    shown.push(form);
+    found.push(...differences(design, drawn, texts, TOLERANCES[engine]).problems.map((p) => `${form}: ${p}`));
+    shown.add(form);
     return true;
   };
-  await walkTheWindows(page, compare);
-  // The splash is up for three seconds from the program's start, which a
-  // busy machine can spend loading the page: then it is taken at a start of
-  // its own (it shows no deal).
-  for (let tries = 0; !shown.includes('frmInit') && tries < 3; tries += 1) {
-    const again = await openGame(browser, server.url, { viewport: VIEWPORT });
-    if (await again.page.$(frameOf('frmInit')) && await again.page.evaluate(settled, 'frmInit')) await compare('frmInit');
-    assert.deepEqual(await again.problems(), []);
-    await again.page.close();
+  // A window that closes by itself can close before a busy machine has taken
+  // its picture: then the match is played again from a fresh start (without
+  // the service worker, which would serve WebKit the page without the fixed
+  // clock), for the pictures still missing.
+  let page;
+  for (let tries = 0; shown.size < 5 && tries < 3; tries += 1) {
+    const visit = await openGame(browser, server.url, { viewport: VIEWPORT, init: fixClock });
+    page = visit.page;
+    await walkTheWindows(page, async (form, texts) => {
+      if (form === 'frmTitle') t.diagnostic(`the title after ${Math.round(await page.evaluate(() => performance.now()))} ms`);
+      return compare(form, texts);
+    });
+    assert.deepEqual(await page.evaluate(boldFaces), ['Times New Roman', 'ＭＳ Ｐゴシック', 'ＭＳ Ｐ明朝', 'ＭＳ 明朝'].sort(),
+      'a bold face of every design face');
+    assert.deepEqual(await visit.problems(), []);
+    await page.evaluate(async () => {
+      for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+    });
+    await page.close();
   }
-  assert.deepEqual(shown.sort(), ['frmInit', 'frmMain', 'frmMsg', 'frmTalkMsg', 'frmTitle']);
+  assert.deepEqual([...shown].sort(), ['frmInit', 'frmMain', 'frmMsg', 'frmTalkMsg', 'frmTitle']);
   assert.deepEqual(found, []);
-  assert.deepEqual([...missing], [], 'bold drawn without a bold face');
-  assert.deepEqual(await problems(), []);
 });

@@ -15,7 +15,7 @@ dbus-daemon iproute2 at-spi2-core python3-pyatspi mecab mecab-ipadic-utf8
 desktop-file-utils appstream dpkg-dev
 lintian weston qt6-wayland
 emscripten
-chromium nodejs npm python3-fonttools python3-brotli
+chromium firefox-esr webkit2gtk-driver nodejs npm python3-fonttools python3-brotli
 "
 
 missing=""

@@ -136,8 +136,9 @@
     }
   }
 
-  // Browsers start sound only after a gesture of the player; every gesture
-  // offers it to the audio layer, which starts once.
+  // Browsers start sound only inside a gesture of the player, each browser
+  // honouring its own kinds of gesture: every one is offered to the audio
+  // layer, which starts on the first the browser lets it.
   function unlockAudio() {
     const audio = globalThis.TrevantaAudio;
     if (stopped || !audio || typeof audio.unlock !== 'function') return;
@@ -146,7 +147,7 @@
       if (started && typeof started.catch === 'function') started.catch(() => {});
     } catch (e) { /* the game goes on silent */ }
   }
-  for (const type of ['keydown', 'pointerdown', 'pointerup', 'click']) {
+  for (const type of ['keydown', 'pointerdown', 'pointerup', 'touchend', 'click']) {
     window.addEventListener(type, unlockAudio, true);
   }
 

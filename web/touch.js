@@ -195,46 +195,83 @@
 
   // A window's buttons drawn at least a finger high: each grows about its
   // middle, and buttons stacked one above the other move apart as a group,
-  // inside the window with room for the focus ring.
+  // inside the window with room for the focus ring. A group keeps clear of
+  // the labels above and below it: where they leave too little room, the
+  // controls above move up into the free space over them, then those below
+  // down into the free space under them, and only then does the window grow.
+  // Returns that growth, in the window's own pixels.
+  const GAP = 4;
+  const CLEAR = 6; // from a label: a focus ring's width and offset, and a little air
+  const across = (a, b) => a[0] < b[0] + b[2] && b[0] < a[0] + a[2];
+
   function growButtons(form, scale) {
     const high = Math.ceil(TARGET / scale);
-    const buttons = form.design.controls.filter((c) => c.kind === 'button')
-      .map((c) => ({ el: inside.control(form.name, c.name, c.index), rect: c.rect }))
-      .sort((a, b) => a.rect[1] - b.rect[1]);
-    const GAP = 4;
+    const controls = form.design.controls.map((c) => ({
+      el: inside.control(form.name, c.name, c.index), c, top: c.rect[1], height: c.rect[3],
+    }));
+    const bottomOf = (x) => x.top + x.height;
+    const buttons = controls.filter(({ c }) => c.kind === 'button').sort((a, b) => a.top - b.top);
+    const others = controls.filter(({ c }) => c.kind !== 'button');
     const groups = [];
     for (const b of buttons) {
       const last = groups[groups.length - 1];
       const above = last && last[last.length - 1];
-      if (above && above.rect[0] === b.rect[0] && b.rect[1] - (above.rect[1] + above.rect[3]) < high - b.rect[3]) last.push(b);
+      if (above && above.c.rect[0] === b.c.rect[0] && b.top - bottomOf(above) < high - b.height) last.push(b);
       else groups.push([b]);
     }
+    let size = form.design.size[1];
     for (const group of groups) {
-      const heights = group.map((b) => Math.max(b.rect[3], high));
-      const top = group[0].rect[1];
-      const bottom = group[group.length - 1].rect[1] + group[group.length - 1].rect[3];
+      const top = group[0].top;
+      const bottom = bottomOf(group[group.length - 1]);
+      const span = [group[0].c.rect[0], 0, Math.max(...group.map((b) => b.c.rect[2])), 0];
+      const over = others.filter((x) => bottomOf(x) <= top);
+      const under = others.filter((x) => x.top >= bottom);
+      const heights = group.map((b) => Math.max(b.height, high));
       const total = heights.reduce((a, b) => a + b, 0) + GAP * (group.length - 1);
-      let y = Math.max(GAP, Math.min(form.design.size[1] - GAP - total, (top + bottom - total) / 2));
+      const room = () => {
+        const ceiling = Math.max(0, ...over.filter((x) => across(x.c.rect, span)).map(bottomOf));
+        const floor = Math.min(size, ...under.filter((x) => across(x.c.rect, span)).map((x) => x.top));
+        return [ceiling + CLEAR, floor - CLEAR];
+      };
+      let short = total - (room()[1] - room()[0]);
+      const lift = over.length ? Math.max(0, Math.min(short, Math.min(...over.map((x) => x.top)) - GAP)) : 0;
+      for (const x of over) x.top -= lift;
+      short -= lift;
+      const drop = under.length ? Math.max(0, Math.min(short, size - Math.max(...under.map(bottomOf)) - GAP)) : 0;
+      for (const x of under) x.top += drop;
+      short -= drop;
+      if (short > 0) {
+        size += short;
+        for (const x of under) x.top += short;
+      }
+      const [from, to] = room();
+      let y = Math.max(from, Math.min(to - total, (top + bottom - total) / 2));
       group.forEach((b, i) => {
-        b.el.style.top = `${y}px`;
-        b.el.style.height = `${heights[i]}px`;
+        b.top = y;
+        b.height = heights[i];
         y += heights[i] + GAP;
       });
     }
+    for (const x of controls) {
+      x.el.style.top = `${x.top}px`;
+      x.el.style.height = `${x.height}px`;
+    }
+    form.client.style.height = `${size}px`;
+    return size - form.design.size[1];
   }
 
-  function restoreButtons(form) {
+  function restoreDesign(form) {
     for (const c of form.design.controls) {
-      if (c.kind !== 'button') continue;
       const el = inside.control(form.name, c.name, c.index);
       el.style.top = `${c.rect[1]}px`;
       el.style.height = `${c.rect[3]}px`;
     }
+    form.client.style.height = `${form.design.size[1]}px`;
   }
 
   function arrange(form, size) {
     if (!coarse.matches) {
-      if (form.name !== 'frmMain') restoreButtons(form);
+      if (form.name !== 'frmMain') restoreDesign(form);
       return null;
     }
     if (form.name === 'frmMain') {
@@ -242,8 +279,12 @@
       return arrangeTable(form, size);
     }
     // Everything else as large as the screen allows, up to its design size,
-    // in the middle of the screen: a message's text then stays readable.
-    const place = fitted(form, size, viewport());
+    // in the middle of the screen: a message's text then stays readable. The
+    // buttons grown for the scale can make the window taller, and so the
+    // scale smaller: it is fitted again to the taller window.
+    const [w, h] = [size[0], size[1] - (form.client.offsetHeight - form.design.size[1])];
+    const first = fitted(form, [w, h], viewport());
+    const place = fitted(form, [w, h + growButtons(form, first.scale)], viewport());
     growButtons(form, place.scale);
     return place;
   }

@@ -48,6 +48,7 @@
         el.setAttribute('role', 'listbox');
         el.tabIndex = 0;
         applyFont(el, c.font);
+        el.scrollBar = scrollBar(el, c.rect);
         break;
       case 'picture':
         el = document.createElement('div');
@@ -123,6 +124,122 @@
   }
 
   // ---- the list ------------------------------------------------------------------
+  // A list box scrolls by whole items, its top item never cut, and draws its
+  // own scroll bar where it needs one, the same in every browser (some show
+  // none until the list is scrolled, or lay a thin one over the items). The
+  // browser's own scrolling (the wheel, a finger) stops on whole items too
+  // (style.css); the bar's arrows move one item, its track a list's height,
+  // and its thumb follows a drag. The bar sits beside the list in the window,
+  // over the list's right edge; only the list itself is read by screen readers.
+  const BORDER = 2; // the sunken edge, and the padding inside it
+  const BAR = 16;
+  const REPEAT_AFTER_MS = 400;
+  const REPEAT_EVERY_MS = 60;
+
+  const item = (list) => (list.firstElementChild ? list.firstElementChild.offsetHeight : 0);
+  // Items wholly in sight; the list keeps room below its last one so that
+  // it can scroll by whole items down to it.
+  const wholeItems = (list) => Math.floor((list.clientHeight - BORDER) / item(list));
+
+  function scrollTo(list, first) {
+    const size = item(list);
+    if (!size) return;
+    const last = Math.max(0, list.children.length - wholeItems(list));
+    list.scrollTop = Math.max(0, Math.min(last, first)) * size;
+  }
+
+  const firstShown = (list) => (item(list) ? Math.round(list.scrollTop / item(list)) : 0);
+
+  function scrollBar(list, [left, top, width, height]) {
+    const bar = document.createElement('div');
+    bar.className = 'ctl list-bar';
+    bar.setAttribute('aria-hidden', 'true');
+    bar.hidden = true;
+    bar.style.left = `${left + width - BORDER - BAR}px`;
+    bar.style.top = `${top + BORDER}px`;
+    bar.style.width = `${BAR}px`;
+    bar.style.height = `${height - 2 * BORDER}px`;
+    const arrow = (direction) => {
+      const button = document.createElement('div');
+      button.className = `list-bar-arrow list-bar-${direction}`;
+      // A triangle of whole pixels, 7 wide.
+      const rows = [0, 1, 2, 3].map((r) => `M${3 - r} ${direction === 'up' ? r : 3 - r}h${2 * r + 1}v1H${3 - r}z`);
+      button.innerHTML = `<svg viewBox="0 0 7 4" width="7" height="4" shape-rendering="crispEdges"><path d="${rows.join('')}"/></svg>`;
+      return button;
+    };
+    const up = arrow('up');
+    const track = document.createElement('div');
+    track.className = 'list-bar-track';
+    const thumb = document.createElement('div');
+    thumb.className = 'list-bar-thumb';
+    track.appendChild(thumb);
+    const down = arrow('down');
+    bar.append(up, track, down);
+
+    // The thumb's share of the track is the share of the items in sight.
+    function update() {
+      const count = list.children.length;
+      const shown = wholeItems(list);
+      const needed = count > shown && item(list) > 0;
+      if (item(list) > 0) list.style.setProperty('--list-room', `${list.clientHeight - BORDER - shown * item(list)}px`);
+      bar.hidden = !needed;
+      list.classList.toggle('scrolls', needed);
+      if (!needed) return;
+      const room = track.clientHeight;
+      const size = Math.max(8, Math.round((room * shown) / count));
+      const steps = count - shown;
+      thumb.style.height = `${size}px`;
+      thumb.style.top = `${Math.round(((room - size) * Math.min(steps, firstShown(list))) / steps)}px`;
+    }
+    list.addEventListener('scroll', update);
+    new MutationObserver(update).observe(list, { childList: true });
+    // Laid out only once its window is shown.
+    new ResizeObserver(update).observe(list);
+
+    // Held down, an arrow or the track goes on moving, as a scroll bar does.
+    let repeat = null;
+    const stop = () => {
+      clearTimeout(repeat);
+      repeat = null;
+    };
+    const hold = (step) => {
+      step();
+      const again = () => {
+        step();
+        repeat = setTimeout(again, REPEAT_EVERY_MS);
+      };
+      repeat = setTimeout(again, REPEAT_AFTER_MS);
+    };
+    let drag = null;
+    bar.addEventListener('pointerdown', (event) => {
+      if (event.button !== 0) return;
+      event.preventDefault();
+      bar.setPointerCapture(event.pointerId);
+      if (up.contains(event.target)) hold(() => scrollTo(list, firstShown(list) - 1));
+      else if (down.contains(event.target)) hold(() => scrollTo(list, firstShown(list) + 1));
+      else if (event.target === thumb) drag = { y: event.clientY, first: firstShown(list) };
+      else {
+        const below = event.clientY > thumb.getBoundingClientRect().bottom;
+        hold(() => scrollTo(list, firstShown(list) + (below ? 1 : -1) * wholeItems(list)));
+      }
+    });
+    bar.addEventListener('pointermove', (event) => {
+      if (!drag) return;
+      // The bar's own scale: a phone draws the window smaller.
+      const scale = bar.getBoundingClientRect().height / bar.offsetHeight;
+      const steps = list.children.length - wholeItems(list);
+      const travel = track.clientHeight - thumb.offsetHeight;
+      if (travel > 0) scrollTo(list, drag.first + Math.round(((event.clientY - drag.y) / scale / travel) * steps));
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) {
+      bar.addEventListener(type, () => {
+        stop();
+        drag = null;
+      });
+    }
+    return bar;
+  }
+
   // The items and the selection the game gives; the list only shows them.
   function addItem(list, text) {
     const item = document.createElement('div');
@@ -136,13 +253,11 @@
     Array.prototype.forEach.call(list.children, (item, i) => {
       item.setAttribute('aria-selected', i === index ? 'true' : 'false');
     });
-    const selected = index >= 0 ? list.children[index] : null;
-    if (selected) {
-      // Keep it in sight, as a list box scrolls to its selection.
-      if (selected.offsetTop < list.scrollTop) list.scrollTop = selected.offsetTop;
-      else if (selected.offsetTop + selected.offsetHeight > list.scrollTop + list.clientHeight) {
-        list.scrollTop = selected.offsetTop + selected.offsetHeight - list.clientHeight;
-      }
+    // Keep it in sight, as a list box scrolls to its selection.
+    if (index >= 0 && index < list.children.length) {
+      const first = firstShown(list);
+      if (index < first) scrollTo(list, index);
+      else if (index >= first + wholeItems(list)) scrollTo(list, index - wholeItems(list) + 1);
     }
   }
 

@@ -72,6 +72,7 @@
       const el = parts.widgets.build(c);
       form.controls.set(`${c.name}/${c.index}`, el);
       client.appendChild(el);
+      if (el.scrollBar) client.appendChild(el.scrollBar);
     }
     // A screen reader announces a message or a line by its text.
     const text = form.controls.get('lblMsg/-1');

@@ -5,32 +5,10 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
-import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, focusRing, ringProblems, HUMAN_TURN, SUITS } from './game.mjs';
+import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, focusRing, ringProblems, recordAnnouncements, checkTold, HUMAN_TURN, SUITS } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
-
-// Runs in the page before it starts: every addition to the live log and to
-// the region of the table's readings, and where the focus was as each talk
-// window came and went.
-function recordAnnouncements() {
-  window.said = [];
-  window.answers = [];
-  window.talkFocus = [];
-  const focused = () => document.activeElement?.dataset?.control || document.activeElement?.tagName;
-  new MutationObserver((changes) => {
-    for (const change of changes) {
-      for (const node of change.addedNodes) {
-        if (node.parentElement?.parentElement?.id === 'announcer') window.said.push(node.textContent);
-        if (node.parentElement?.id === 'table-reading') window.answers.push(node.textContent);
-        if (node.dataset?.window === 'frmTalkMsg') window.talkFocus.push(['shown', focused()]);
-      }
-      for (const node of change.removedNodes) {
-        if (node.dataset?.window === 'frmTalkMsg') window.talkFocus.push(['gone', focused()]);
-      }
-    }
-  }).observe(document, { childList: true, subtree: true });
-}
 
 // Each key moves on from the selection the game has made, so each waits for it.
 async function selectByKeys(page, index) {
@@ -146,45 +124,12 @@ test('a round by keyboard alone, told once in the live region, the table read on
   }
   assert.equal(mine.length, 13);
 
-  // Trick by trick, in order and once each: a character's line and then its
-  // card, the player's turn (the player's own card is not said), the
-  // winner, the counts (but for the last trick's, the round's result). Lines
-  // told in one go share an addition.
+  // Trick by trick, in order and once each (game.mjs, checkTold).
   const said = await page.evaluate(() => window.said);
-  const told = said.flatMap((p) => p.split('。'));
   const names = await page.evaluate(() => [0, 1, 2, 3].map((i) =>
     document.querySelector(`[data-form="frmMain"] [data-control="lblName"][data-index="${i}"]`).textContent));
-  const card = new RegExp(`^[${SUITS.join('')}](?:[１-９]|1[0-3])$`);
-  const line = new RegExp(`^(${names.slice(0, 3).join('|')})「.+」$`);
-  const winner = new RegExp(`^(${names.join('|')})の勝ち$`);
-  const counts = /^Red (\d+) - (\d+) Black$/;
-  let tricks = 0;
-  let seats = [];
-  let at = 0;
-  while (at < told.length && tricks < 13) {
-    const text = told[at];
-    if (text === HUMAN_TURN) {
-      seats.push(names[3]);
-      at += 1;
-    } else if (line.test(text) && card.test(told[at + 1] ?? '')) {
-      seats.push(text.match(line)[1]);
-      at += 2;
-    } else if (winner.test(text) && (tricks === 12 || counts.test(told[at + 1] ?? ''))) {
-      if (seats.length !== 4 || new Set(seats).size !== 4) problems.push(`trick ${tricks + 1}: plays by ${seats}`);
-      if (!seats.includes(text.match(winner)[1])) problems.push(`trick ${tricks + 1}: ${text}, who did not play`);
-      // The last trick's counts are the round's result, which its message says.
-      if (tricks < 12) {
-        const [, red, black] = told[at + 1].match(counts).map(Number);
-        if (red + black !== tricks + 1) problems.push(`trick ${tricks + 1}: counts ${told[at + 1]}`);
-      }
-      at += tricks < 12 ? 2 : 1;
-      tricks += 1;
-      seats = [];
-    } else {
-      problems.push(`heard "${text}" out of its place (after "${told[at - 1]}")`);
-      at += 1;
-    }
-  }
+  const { tricks, problems: told } = checkTold(said, names);
+  problems.push(...told);
   assert.equal(tricks, 13, `every trick told: ${said.join(' / ')}`);
   // No name of their own read before every line.
   assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#announcer > *, #table-reading')]

@@ -10,16 +10,31 @@ const skip = !siteBuilt() && `no page built in ${siteDir}`;
 
 const PAGE = `<!doctype html><html><head><meta charset="utf-8"><link rel="icon" href="data:,">
 <script src="media/audio.js"></script></head><body><button id="gesture">go</button></body></html>`;
+// The same with the page's own input layer, which offers every gesture to the audio.
+const GESTURES_PAGE = PAGE.replace('</head>', '<script src="input.js"></script></head>');
 
-// Runs before the page: counts AudioContexts and what effect sources do.
+// Runs before the page: counts AudioContexts, the gestures that asked to
+// resume one, and what effect sources do. While `window.refused` is set the
+// browser is made to refuse the start, as Safari does in a gesture it does
+// not honour: the context stays suspended and resuming it fails.
 function spy() {
   window.TREVANTA_TEST = { audioLog: [] };
-  window.spied = { contexts: [], starts: [], stops: 0 };
+  window.spied = { contexts: [], resumes: [], starts: [], stops: 0 };
   const Original = window.AudioContext;
   window.AudioContext = class extends Original {
     constructor(...args) {
       super(...args);
       window.spied.contexts.push(this);
+      if (window.refused) this.suspend();
+    }
+
+    get state() {
+      return window.refused ? 'suspended' : super.state;
+    }
+
+    resume() {
+      window.spied.resumes.push(window.event ? window.event.type : null);
+      return window.refused ? Promise.reject(new DOMException('refused', 'NotAllowedError')) : super.resume();
     }
   };
   const start = AudioBufferSourceNode.prototype.start;
@@ -154,4 +169,40 @@ test('the audio layer', { skip, timeout: 60000 }, async (t) => {
     assert.deepEqual(other, []);
     assert.equal(printed.length, 2, printed.join('\n'));
   });
+});
+
+test('a start the browser refuses is asked for again at each gesture until one starts it', { skip, timeout: 60000 }, async (t) => {
+  const server = await serve(siteDir, { '/gestures.html': GESTURES_PAGE });
+  const browser = await launch();
+  t.after(async () => { await browser.close(); await server.close(); });
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(spy);
+  await page.evaluateOnNewDocument(() => { window.refused = true; });
+  await page.goto(`${server.url}gestures.html`, { waitUntil: 'load' });
+
+  // A click (pointerdown, pointerup, click), a tap's end and a key: each asks.
+  await page.click('#gesture');
+  await page.evaluate(() => document.getElementById('gesture').dispatchEvent(new TouchEvent('touchend', { bubbles: true })));
+  await page.keyboard.press('KeyA');
+  const refused = await page.evaluate(() => ({ contexts: spied.contexts.length, resumes: spied.resumes, state: spied.contexts[0].state }));
+  assert.deepEqual(refused, {
+    contexts: 1, resumes: ['pointerdown', 'pointerup', 'click', 'touchend', 'keydown'], state: 'suspended',
+  });
+
+  // The browser would now let it start: the next gesture starts it, and it plays.
+  await page.evaluate(() => { window.refused = false; });
+  await until(page, () => spied.contexts[0].state === 'suspended', undefined, 10000, 50);
+  await page.keyboard.press('KeyB');
+  await until(page, () => spied.contexts[0].state === 'running', undefined, 10000, 50);
+  const played = await page.evaluate(async () => {
+    await TrevantaAudio.playWave('data//pi003.wav', -1);
+    return spied.starts.length;
+  });
+  assert.equal(played, 1);
+  // Started once: later gestures leave it to the game.
+  const asked = await page.evaluate(() => spied.resumes.length);
+  await page.click('#gesture');
+  await page.keyboard.press('KeyC');
+  assert.equal(await page.evaluate(() => spied.resumes.length), asked);
+  assert.equal(await page.evaluate(() => spied.contexts.length), 1);
 });

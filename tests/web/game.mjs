@@ -40,6 +40,69 @@ export function look(page) {
 
 export const suitOf = (card) => SUITS.indexOf(card[0]);
 
+// Runs in the page before it starts: every line the live region receives.
+export function recordAnnouncements() {
+  window.said = [];
+  window.answers = [];
+  window.talkFocus = [];
+  const focused = () => document.activeElement?.dataset?.control || document.activeElement?.tagName;
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        if (node.parentElement?.parentElement?.id === 'announcer') window.said.push(node.textContent);
+        if (node.parentElement?.id === 'table-reading') window.answers.push(node.textContent);
+        if (node.dataset?.window === 'frmTalkMsg') window.talkFocus.push(['shown', focused()]);
+      }
+      for (const node of change.removedNodes) {
+        if (node.dataset?.window === 'frmTalkMsg') window.talkFocus.push(['gone', focused()]);
+      }
+    }
+  }).observe(document, { childList: true, subtree: true });
+}
+
+// The live log of a round, `said` as recordAnnouncements kept it, against
+// what the game tells, trick by trick, in order and once each: a
+// character's line and then its card, the player's turn (the player's own
+// card is not said), the winner, the counts (but for the round's last
+// trick, whose counts its result's message says). Lines told in one go share
+// an addition, joined by "。". `names` are the seats' names, the player's
+// last. Returns the tricks told and what was out of place.
+export function checkTold(said, names) {
+  const told = said.flatMap((p) => p.split('。'));
+  const card = new RegExp(`^[${SUITS.join('')}](?:[１-９]|1[0-3])$`);
+  const line = new RegExp(`^(${names.slice(0, 3).join('|')})「.+」$`);
+  const winner = new RegExp(`^(${names.join('|')})の勝ち$`);
+  const counts = /^Red (\d+) - (\d+) Black$/;
+  const problems = [];
+  let tricks = 0;
+  let seats = [];
+  let at = 0;
+  while (at < told.length && tricks < 13) {
+    const text = told[at];
+    if (text === HUMAN_TURN) {
+      seats.push(names[3]);
+      at += 1;
+    } else if (line.test(text) && card.test(told[at + 1] ?? '')) {
+      seats.push(text.match(line)[1]);
+      at += 2;
+    } else if (winner.test(text) && (tricks === 12 || counts.test(told[at + 1] ?? ''))) {
+      if (seats.length !== 4 || new Set(seats).size !== 4) problems.push(`trick ${tricks + 1}: plays by ${seats}`);
+      if (!seats.includes(text.match(winner)[1])) problems.push(`trick ${tricks + 1}: ${text}, who did not play`);
+      if (tricks < 12) {
+        const [, red, black] = told[at + 1].match(counts).map(Number);
+        if (red + black !== tricks + 1) problems.push(`trick ${tricks + 1}: counts ${told[at + 1]}`);
+      }
+      at += tricks < 12 ? 2 : 1;
+      tricks += 1;
+      seats = [];
+    } else {
+      problems.push(`heard "${text}" out of its place (after "${told[at - 1]}")`);
+      at += 1;
+    }
+  }
+  return { tricks, problems };
+}
+
 // The cards the play button must accept, by the table's rule: lead with
 // anything; otherwise follow the lead suit or trump when holding either,
 // and play anything when holding neither.

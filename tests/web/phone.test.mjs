@@ -17,9 +17,9 @@ function box(form) {
 
 test('a phone: windows scaled down whole, played by touch', { skip, timeout: 120000 }, async (t) => {
   const server = await serve(siteDir);
-  const browser = await launch();
+  const browser = await launch({ touch: true });
   t.after(async () => { await browser.close(); await server.close(); });
-  const { page, seen } = await openGame(browser, server.url, { timeDivisor: 100, viewport: PHONE });
+  const { page, problems } = await openGame(browser, server.url, { timeDivisor: 100, viewport: PHONE });
 
   const fits = async (form, [w, h]) => {
     const b = await page.evaluate(box, form);
@@ -79,5 +79,5 @@ test('a phone: windows scaled down whole, played by touch', { skip, timeout: 120
   await page.tap(PLAY_BUTTON);
   await until(page, (n) => document.querySelectorAll('[data-form="frmMain"] [role="option"]').length < n,
     before.hand.length);
-  assert.deepEqual([...seen.errors, ...seen.console, ...seen.failed], []);
+  assert.deepEqual(await problems(), []);
 });

@@ -66,6 +66,11 @@ function measureTargets() {
     // The table's own button keeps its design; the tray has the large one.
     fingerButtons: all('.win:not([data-window="frmMain"]) .button').map((el) => ({ name: el.textContent, ...drawn(el) })),
     link: drawn(document.getElementById('rules-link')),
+    // Each window's buttons beside its labels, as drawn.
+    windows: all('.win:not([data-window="frmMain"])').map((win) => ({
+      buttons: [...win.querySelectorAll('.button')].map((el) => ({ name: el.textContent, ...drawn(el) })),
+      labels: [...win.querySelectorAll('.label')].map((el) => ({ name: el.textContent, ...drawn(el) })),
+    })),
     message: (() => {
       const el = document.querySelector('[data-form="frmMsg"] [data-control="lblMsg"]');
       return el ? textSize(el) : null;
@@ -88,6 +93,11 @@ function checkTargets(m, label) {
   }
   for (const t of [...m.closeBoxes, ...m.fingerButtons]) {
     if (t.height < 44) problems.push(`${label}: ${t.name || 'close box'} only ${t.height} high`);
+  }
+  for (const w of m.windows) {
+    for (const b of w.buttons) {
+      for (const l of w.labels.filter((x) => overlaps(b, x))) problems.push(`${label}: ${b.name} touches ${l.name}`);
+    }
   }
   if (m.message !== null && m.message < 16) problems.push(`${label}: message text ${m.message}px`);
   if (m.scroll[0] > vw || m.scroll[1] > vh) problems.push(`${label}: the page scrolls (${m.scroll})`);

@@ -1,7 +1,9 @@
 // Takes a PNG of each of the page's five windows in headless Chromium, at
 // the real clock, and of the touch layout on three phone screens (the
 // player's turn, and a character speaking), and saves them in
-// docs/screenshots/web/.
+// docs/screenshots/web/. The windows' pictures are the design's pictures
+// the browser tests compare every engine with (tests/web/looks.test.mjs):
+// the same deal and the same scenes (tests/web/looks.mjs).
 //
 //   node tools/screenshots/web-screenshots.mjs [--phones | --windows] [site folder] [output folder]
 //
@@ -10,6 +12,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { serve, launch, openGame, repoRoot, until } from '../../tests/web/harness.mjs';
 import { waitForForm, playTurn, HUMAN_TURN, confirmMessage, nextWait, look, acceptable, START_BUTTON } from '../../tests/web/game.mjs';
+import { VIEWPORT, fixClock, walkTheWindows, frameOf } from '../../tests/web/looks.mjs';
 
 const only = process.argv.slice(2).find((a) => a.startsWith('--'));
 const [siteArg, outArg] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -85,44 +88,15 @@ try {
     for (const [width, height] of [[360, 640], [390, 844], [844, 390]]) await shootPhone(browser, server.url, width, height);
   }
   if (only !== '--phones') {
-    const { page } = await openGame(browser, server.url, { timeDivisor: 1, viewport: { width: 800, height: 640 } });
-    await page.evaluate(() => document.fonts.ready);
-    const shoot = async (form) => {
-      const frame = await page.$(`.win:has([data-form="${form}"])`) || await page.$(`[data-form="${form}"]`);
-      await frame.screenshot({ path: path.join(out, `${form}.png`) });
-      console.log(path.join(out, `${form}.png`));
-    };
-
-    await waitForForm(page, 'frmInit');
-    await shoot('frmInit');
-    await waitForForm(page, 'frmTitle');
-    await shoot('frmTitle');
-    await page.keyboard.press('Enter');
-    await waitForForm(page, 'frmMsg');
-    await shoot('frmMsg');
-    await confirmMessage(page);
-
-    // The table mid-trick on the player's turn, and a character speaking.
-    let table = false;
-    let talk = false;
-    while (!table || !talk) {
-      const state = await nextScene(page);
-      if (state === 'talk') {
-        if (!talk) await shoot('frmTalkMsg');
-        talk = true;
-        await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'));
-      } else if (state === 'message') {
-        await confirmMessage(page);
-      } else {
-        const cardsOnTable = await page.$$eval('[data-form="frmMain"] [data-control="lblBafuda"]',
-          (els) => els.filter((el) => el.getClientRects().length && getComputedStyle(el).visibility !== 'hidden').length);
-        if (!table && cardsOnTable > 0) {
-          await shoot('frmMain');
-          table = true;
-        }
-        await playTurn(page);
-      }
-    }
+    const { page } = await openGame(browser, server.url, { viewport: VIEWPORT, init: fixClock });
+    await walkTheWindows(page, async (form) => {
+      const file = path.join(out, `${form}.png`);
+      await (await page.$(frameOf(form))).screenshot({ path: file });
+      // The talk window closes by itself: taken only while it was still up.
+      if (!(await page.$(frameOf(form)))) return false;
+      console.log(file);
+      return true;
+    });
   }
 } finally {
   await browser.close();

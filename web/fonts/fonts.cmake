@@ -1,7 +1,8 @@
 # The page's fonts, for include() from web/CMakeLists.txt after
 # TREVANTA_SITE_DIR is set. Writes into the site:
 #   fonts/fonts.css    @font-face rules under the design's family names
-#   fonts/*.woff2      the Debian fonts cut to the characters the game shows, renamed
+#   fonts/*.woff2      the Debian fonts cut to the characters the game shows,
+#                      renamed, and emboldened where the design's bold is missing
 #   licenses/...       the fonts' licences
 # and defines the target trevanta_web_fonts (part of ALL). The list of what it
 # writes is in TREVANTA_WEB_FONT_OUTPUTS.
@@ -19,8 +20,8 @@ file(GLOB_RECURSE _font_text_sources CONFIGURE_DEPENDS
     ${_repo}/web/*.cpp ${_repo}/web/*.h ${_repo}/web/*.js ${_repo}/web/*.html ${_repo}/web/*.css)
 list(FILTER _font_text_sources EXCLUDE REGEX "/web/(node_modules|fonts)/")
 
-# design/fonts.json names the font each design face is cut from, and the file
-# its subset is written to.
+# design/fonts.json names the font each design face is cut from, and the
+# files its subsets (one a weight) are written to.
 set(_font_table ${_repo}/design/fonts.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_font_table})
 file(READ ${_font_table} _font_json)
@@ -30,10 +31,14 @@ set(_font_dir ${TREVANTA_SITE_DIR}/fonts)
 set(_font_files ${_font_dir}/fonts.css ${_font_dir}/characters.txt)
 set(_font_originals "")
 foreach(_i RANGE ${_last_face})
-    string(JSON _web_file GET "${_font_json}" faces ${_i} webFile)
     string(JSON _original GET "${_font_json}" faces ${_i} file)
-    list(APPEND _font_files ${_font_dir}/${_web_file})
     list(APPEND _font_originals ${_original})
+    string(JSON _weight_count LENGTH "${_font_json}" faces ${_i} webFaces)
+    math(EXPR _last_weight "${_weight_count} - 1")
+    foreach(_k RANGE ${_last_weight})
+        string(JSON _web_file GET "${_font_json}" faces ${_i} webFaces ${_k} file)
+        list(APPEND _font_files ${_font_dir}/${_web_file})
+    endforeach()
 endforeach()
 set(_font_script ${CMAKE_CURRENT_LIST_DIR}/subset_fonts.py)
 add_custom_command(

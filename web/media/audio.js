@@ -406,23 +406,37 @@
 
   // ---- Life cycle --------------------------------------------------------
 
+  // Called from every gesture of the player. Browsers let audio start only
+  // inside a gesture, and not every browser honours every kind (Safari on a
+  // phone refuses some): so each gesture creates or resumes the context
+  // until it has run once. From then on the browser lets it resume without
+  // one, as the idle pause above does.
+  let started = false;
+
   function unlock() {
-    if (context || closed) return;
-    const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
-    if (!Context) return;
-    try {
-      context = new Context(CONTEXT_OPTIONS);
-    } catch (e) {
-      // A browser that cannot run at that rate plays at its own.
+    if (closed || started) return;
+    if (!context) {
+      const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
+      if (!Context) return;
       try {
-        context = new Context();
-      } catch (e2) {
-        context = null;
-        return;
+        context = new Context(CONTEXT_OPTIONS);
+      } catch (e) {
+        // A browser that cannot run at that rate plays at its own.
+        try {
+          context = new Context();
+        } catch (e2) {
+          context = null;
+          return;
+        }
       }
+      startRenderer();
     }
-    context.resume().catch(() => {});
-    startRenderer();
+    if (context.state === 'running') {
+      started = true;
+    } else {
+      const asked = context;
+      asked.resume().then(() => { if (asked.state === 'running') started = true; }, () => {});
+    }
     activityChanged();
   }
 

@@ -108,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"no lead, trump held: trump", 3, 2, 1, 0, {1, 8, 210}, 0, false, true},
         RuleCase{"no lead, trump held: other suit", 3, 2, 1, 0, {1, 8, 210}, 2, true, false},
         RuleCase{"neither: any card", 3, 3, 1, 3, {1, 8, 210}, 2, false, true},
+        RuleCase{"neither, lead 火: the empty slots hold no 火", 3, 2, 0, 3, {103, 210}, 0, false, true},
         RuleCase{"lead is trump, held: that suit", 3, 2, 3, 3, kMixed, 4, false, true},
         RuleCase{"lead is trump, held: other suit", 3, 2, 3, 3, kMixed, 0, true, false},
         RuleCase{"lead is trump, none held: any card", 3, 2, 3, 3, {1, 8, 210}, 1, false, true},

@@ -70,11 +70,12 @@ public:
     void ProcessEvents() override
     {
         const modProg::GameState& g = engine_->State();
+        const modProg::SuitsHeld held = modProg::SuitsInHand(g, modProg::kHumanSeat);
         // The human's hand is packed: list index and slot agree.
         int allowed[modProg::kHandSlots];
         int count = 0;
         for (int slot = 0; slot < modProg::kHandSlots; ++slot) {
-            if (modProg::Playable(g, modProg::kHumanSeat, slot)) {
+            if (modProg::Playable(g, held, g.Tefuda[slot][modProg::kHumanSeat])) {
                 allowed[count++] = slot;
             }
         }

@@ -124,9 +124,9 @@ void Engine::ComTurn()
 {
     const int seat = g_.Turn;
     media_.Wait(kComThinkMs);
-    // The computer player reads the trick as the game was designed: from
-    // JudgeTrick's five characters.
-    const int chosen = ChooseCard(g_, seat, ReadTrickStatus(JudgeTrick()), random_);
+    // The computer player reads the trick as JudgeTrick judges it: the very
+    // leader that JudgeTrick writes down as its five characters.
+    const int chosen = ChooseCard(g_, seat, LeaderOfTrick(g_), random_);
     // The game never asks an empty hand to play; should it happen, the seat
     // plays nothing rather than an empty slot.
     if (chosen < 0) {

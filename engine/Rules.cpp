@@ -98,26 +98,6 @@ std::string TrickStatusText(const std::optional<TrickLeader>& leader)
     return std::string(digits, 5);
 }
 
-std::optional<TrickLeader> ReadTrickStatus(std::string_view status)
-{
-    if (status.size() != 5) {
-        return std::nullopt;
-    }
-    int digits[5];
-    for (int i = 0; i < 5; ++i) {
-        if (status[i] < '0' || status[i] > '9') {
-            return std::nullopt;
-        }
-        digits[i] = status[i] - '0';
-    }
-    TrickLeader leader;
-    leader.team = digits[0];
-    leader.seat = digits[1];
-    leader.suit = digits[2];
-    leader.rank = digits[3] * 10 + digits[4];
-    return leader;
-}
-
 int RoundWinner(const GameState& g)
 {
     return g.WinCount[0] > g.WinCount[1] ? 0 : 1;

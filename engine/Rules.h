@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace modProg {
 
@@ -49,12 +48,10 @@ struct TrickLeader {
 // None before the trick's first card.
 std::optional<TrickLeader> LeaderOfTrick(const GameState& g);
 
-// The leader as the game has always written it down for the computer
-// player (JudgeTrick): "-1" with none, else five digits: team, seat, suit
-// and the rank with a leading zero ("12209").
+// The leader as the game has always written it down (JudgeTrick): "-1"
+// with none, else five digits: team, seat, suit and the rank with a leading
+// zero ("12209").
 std::string TrickStatusText(const std::optional<TrickLeader>& leader);
-// And read back: none for "-1" or anything that is not five such digits.
-std::optional<TrickLeader> ReadTrickStatus(std::string_view status);
 
 // The team that took the round: Red only with more tricks than Black (a tie,
 // which thirteen tricks cannot give, would go to Black).

@@ -134,7 +134,7 @@ void Engine::ComTurn()
     }
 
     ShowTalk(seat, RandomIndex(random_, static_cast<int>(g_.Chara[seat].Talk.size())));
-    media_.PlayWave(CardSoundPath(), kSoundOnce);
+    PlayCardSound();
 
     playedSlot_ = chosen;
     g_.Bafuda[seat] = g_.Tefuda[chosen][seat];

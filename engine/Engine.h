@@ -69,8 +69,8 @@ private:
     // The card just played by `seat` on its table label.
     void ShowBafuda(int seat);
     std::string PicturePath(int seat) const;
-    std::string CardSoundPath() const;
-    std::string TrickSoundPath() const;
+    void PlayCardSound();
+    void PlayTrickSound();
     std::string TunePath() const;
 
     void CheckCardsConserved(bool withTable) const;

@@ -3,6 +3,7 @@
 // recording table, so every event can be held against the entries before it.
 #include "Fakes.h"
 #include "Rng.h"
+#include "Rules.h"
 #include "Telling.h"
 
 #include <map>
@@ -180,6 +181,66 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EventsOfAMatch, ::testing::Values(1u, 2024u));
+
+// The simulator's table and sound are seen and heard by nobody. The engine
+// then hands them none of the texts and sounds that are only seen or heard,
+// and everything else, the game and what it tells above all, goes exactly as
+// at a table somebody looks at.
+TEST(Events, ATableNobodySeesChangesNothingElse)
+{
+    struct Match {
+        Log log;
+        std::vector<std::string> told;
+    };
+    auto play = [](bool seen) {
+        EngineRig rig;
+        rig.table.seen = seen;
+        rig.media.heard = seen;
+        modProg::Rng rng(7);
+        modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
+        EventLog events(rig.log);
+        engine.AddListener(&events);
+        // The hand list of a table nobody looks at stays empty: the human
+        // plays the first card the rule allows, found in the hand itself.
+        rig.pump.onEvents = [&] {
+            int slot = 0;
+            while (!modProg::Playable(rig.g, modProg::kHumanSeat, slot)) {
+                ++slot;
+            }
+            rig.table.selected = slot;
+            engine.cmdOutput_Click();
+        };
+        engine.PlayMatch();
+        Match match{rig.log, {}};
+        for (const auto& [e, at] : events.told) {
+            match.told.push_back(std::to_string(static_cast<int>(e.kind)) + " " + Seat(e.seat) + " " +
+                                 std::to_string(e.team) + " " + std::to_string(e.card) + " " + std::to_string(e.slot) +
+                                 " " + std::to_string(e.suit) + " " + std::to_string(e.line) + " " +
+                                 std::to_string(e.gained) + " " + std::to_string(e.counts[0]) + "-" +
+                                 std::to_string(e.counts[1]) + " " + e.text);
+        }
+        return match;
+    };
+    const Match seen = play(true);
+    const Match unseen = play(false);
+    ASSERT_GT(seen.told.size(), 100u);
+    EXPECT_EQ(unseen.told, seen.told);
+
+    auto onlySeenOrHeard = [](const std::string& entry) {
+        for (const char* prefix : {"AddTefuda:", "Bafuda0:", "Bafuda1:", "Bafuda2:", "Bafuda3:", "TeamData", "Talk",
+                                   "PlayWave:"}) {
+            if (entry.rfind(prefix, 0) == 0) {
+                return true;
+            }
+        }
+        return entry.rfind("PhaseCaption:", 0) == 0 && entry != "PhaseCaption:";
+    };
+    Log rest;
+    std::copy_if(seen.log.begin(), seen.log.end(), std::back_inserter(rest),
+                 [&](const std::string& entry) { return !onlySeenOrHeard(entry); });
+    ASSERT_LT(rest.size(), seen.log.size());
+    EXPECT_EQ(unseen.log, rest);
+}
 
 TEST(Events, AListenerRemovedHearsNoMore)
 {

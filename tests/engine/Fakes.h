@@ -23,6 +23,7 @@ class RecordingTable final : public modProg::TableWindow {
 public:
     explicit RecordingTable(Log& log) : log_(log) {}
 
+    bool Seen() const override { return seen; }
     void HideMain() override { log_.push_back("HideMain"); }
     void LoadMain() override { log_.push_back("LoadMain"); }
     void ShowMain() override { log_.push_back("ShowMain"); }
@@ -104,6 +105,7 @@ public:
         log_.push_back("Talk" + std::to_string(seat) + ":" + picturePath + ":" + text);
     }
 
+    bool seen = true; // false: a table nobody looks at, as the simulator's
     // What a window would hold.
     std::vector<std::string> items;
     int selected = -1;
@@ -120,6 +122,7 @@ class RecordingMedia final : public modProg::Media {
 public:
     explicit RecordingMedia(Log& log) : log_(log) {}
 
+    bool Heard() const override { return heard; }
     void Wait(std::int32_t ms) override
     {
         log_.push_back("Wait:" + std::to_string(ms));
@@ -134,6 +137,7 @@ public:
     void PlayMidi(const std::string& path) override { log_.push_back("PlayMidi:" + path); }
 
     std::function<void(std::int32_t)> onWait;
+    bool heard = true; // false: sound nobody hears, as the simulator's
 
 private:
     Log& log_;

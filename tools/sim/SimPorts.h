@@ -16,6 +16,7 @@ namespace sim {
 // back: the hand list's selection and the state of the play button.
 class NullTable final : public modProg::TableWindow {
 public:
+    bool Seen() const override { return false; }
     void HideMain() override {}
     void LoadMain() override {}
     void ShowMain() override {}
@@ -52,6 +53,7 @@ private:
 // Waits that take no time and no sound.
 class NullMedia final : public modProg::Media {
 public:
+    bool Heard() const override { return false; }
     void Wait(std::int32_t) override {}
     void PlayWave(const std::string&, std::int16_t) override {}
     void PlayMidi(const std::string&) override {}

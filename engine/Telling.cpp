@@ -43,7 +43,7 @@ std::vector<std::string> Announcements(const GameState& g, const GameEvent& even
     case GameEventKind::TurnBegan:
         return {TurnLine(g, event.seat)};
     case GameEventKind::LineSaid:
-        return {NameOf(g, event.seat) + "「" + event.text + "」"};
+        return {NameOf(g, event.seat) + "「" + std::string(event.text) + "」"};
     case GameEventKind::CardPlayed: {
         std::vector<std::string> lines{NameOf(g, event.seat) + " " + CardName(g, event.card)};
         if (event.suit >= 0) {

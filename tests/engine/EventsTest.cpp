@@ -21,13 +21,14 @@ public:
 
     void OnGameEvent(const GameEvent& event) override
     {
-        told.push_back({event, log_.size()});
+        told.push_back({event, std::string(event.text), log_.size()});
         log_.push_back("Event");
     }
 
     struct Told {
         GameEvent event;
-        std::size_t at; // its place in the log
+        std::string text; // a copy: the event's own is seen only while it is told
+        std::size_t at;   // its place in the log
     };
     std::vector<Told> told;
 
@@ -96,7 +97,7 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
     int rounds = 0;
     int turnSeat = -1;
     int lastLineSeat = -1;
-    for (const auto& [e, at] : events.told) {
+    for (const auto& [e, text, at] : events.told) {
         ++count[e.kind];
         SCOPED_TRACE("event " + std::to_string(static_cast<int>(e.kind)) + " at log entry " + std::to_string(at));
         switch (e.kind) {
@@ -119,9 +120,9 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
         case GameEventKind::LineSaid:
             lastLineSeat = e.seat;
             EXPECT_EQ(e.seat, turnSeat);
-            EXPECT_EQ(e.text, g.Chara[e.seat].Talk[e.line]);
+            EXPECT_EQ(text, g.Chara[e.seat].Talk[e.line]);
             // Told as the talk window opens.
-            EXPECT_EQ(NextAfter(log, at), "Talk" + Seat(e.seat) + ":data/" + g.Chara[e.seat].Picture + ":" + e.text);
+            EXPECT_EQ(NextAfter(log, at), "Talk" + Seat(e.seat) + ":data/" + g.Chara[e.seat].Picture + ":" + text);
             break;
         case GameEventKind::CardPlayed:
             EXPECT_EQ(e.seat, turnSeat);
@@ -154,7 +155,7 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
             EXPECT_LT(g.Point[1 - e.team], 7);
             break;
         case GameEventKind::MessageShown:
-            EXPECT_EQ(NextAfter(log, at), "Message:" + e.text);
+            EXPECT_EQ(NextAfter(log, at), "Message:" + text);
             break;
         }
     }
@@ -212,12 +213,12 @@ TEST(Events, ATableNobodySeesChangesNothingElse)
         };
         engine.PlayMatch();
         Match match{rig.log, {}};
-        for (const auto& [e, at] : events.told) {
+        for (const auto& [e, text, at] : events.told) {
             match.told.push_back(std::to_string(static_cast<int>(e.kind)) + " " + Seat(e.seat) + " " +
                                  std::to_string(e.team) + " " + std::to_string(e.card) + " " + std::to_string(e.slot) +
                                  " " + std::to_string(e.suit) + " " + std::to_string(e.line) + " " +
                                  std::to_string(e.gained) + " " + std::to_string(e.counts[0]) + "-" +
-                                 std::to_string(e.counts[1]) + " " + e.text);
+                                 std::to_string(e.counts[1]) + " " + text);
         }
         return match;
     };
@@ -263,7 +264,7 @@ struct SayCase {
 };
 
 GameEvent Make(GameEventKind kind, int seat, int card = -1, int suit = -1, std::array<int, 2> counts = {0, 0},
-               const std::string& text = {})
+               std::string_view text = {})
 {
     GameEvent e;
     e.kind = kind;

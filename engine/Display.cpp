@@ -26,7 +26,7 @@ void Engine::SetupTable()
 void Engine::RefreshTefuda()
 {
     table_.ClearTefuda();
-    if (!table_.Seen()) {
+    if (!seen_) {
         return;
     }
     for (int slot = 0; slot < kHandSlots; ++slot) {
@@ -39,7 +39,7 @@ void Engine::RefreshTefuda()
 
 void Engine::ShowBafuda(int seat)
 {
-    if (table_.Seen()) {
+    if (seen_) {
         table_.SetBafudaCaption(seat, CardName(g_, g_.Bafuda[seat]));
     }
     table_.SetBafudaVisible(seat, true);
@@ -48,7 +48,7 @@ void Engine::ShowBafuda(int seat)
 void Engine::ShowWinCount()
 {
     const std::array<int, 2> counts{g_.WinCount[0], g_.WinCount[1]};
-    if (table_.Seen()) {
+    if (seen_) {
         table_.SetTeamDataCaption(0, CountText(counts[0], counts[1]));
     }
     // Told only when the numbers change: the counts are redrawn at every trick.
@@ -62,7 +62,7 @@ void Engine::ShowWinCount()
 
 void Engine::ShowPoint()
 {
-    if (table_.Seen()) {
+    if (seen_) {
         table_.SetTeamDataCaption(1, CountText(g_.Point[0], g_.Point[1]));
     }
 }
@@ -82,7 +82,7 @@ void Engine::ShowTalk(int seat, int line)
     said.line = line;
     said.text = text;
     Tell(said);
-    if (table_.Seen()) {
+    if (seen_) {
         table_.ShowTalkWindow(seat, g_.Chara[seat].Name, PicturePath(seat), text);
     }
 }
@@ -96,14 +96,14 @@ std::string Engine::PicturePath(int seat) const
 // one more, the trick sound none, as the game has always built them.
 void Engine::PlayCardSound()
 {
-    if (media_.Heard()) {
+    if (heard_) {
         media_.PlayWave(g_.WavePath + "/" + DataFiles::kCardSound, kSoundOnce);
     }
 }
 
 void Engine::PlayTrickSound()
 {
-    if (media_.Heard()) {
+    if (heard_) {
         media_.PlayWave(g_.WavePath + DataFiles::kTrickSound, kSoundOnce);
     }
 }

@@ -8,7 +8,8 @@
 namespace modProg {
 
 Engine::Engine(GameState& state, TableWindow& table, Media& media, EventPump& events, Random& random)
-    : g_(state), table_(table), media_(media), events_(events), random_(random)
+    : g_(state), table_(table), media_(media), events_(events), random_(random), seen_(table.Seen()),
+      heard_(media.Heard())
 {
 }
 

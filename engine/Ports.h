@@ -23,7 +23,8 @@ public:
     // only to be seen, at every turn and trick: the turn line, the names of
     // the cards on the table and in the hand list, the counts; nor does it
     // open the talk window. What the engine reads back (the selection, the
-    // play button) and the message window go on as always.
+    // play button) and the message window go on as always. The engine asks
+    // once, when it is made: the answer holds for the table's life.
     virtual bool Seen() const { return true; }
 
     // frmMain as a whole.
@@ -97,7 +98,7 @@ public:
     virtual ~Media() = default;
     // Whether anybody hears the sound effects. For media nobody hears (the
     // simulator's) the engine neither makes an effect's path nor plays it;
-    // the tune and the waits go on as always.
+    // the tune and the waits go on as always. Asked once, like Seen.
     virtual bool Heard() const { return true; }
     // Returns after at least `ms` milliseconds, handling window events meanwhile.
     virtual void Wait(std::int32_t ms) = 0;

@@ -36,7 +36,7 @@ void Engine::PlayTrick()
         table_.SetPhaseFrameVisible(true);
         table_.SetTefudaEnabled(true);
         table_.SetOutputEnabled(false);
-        if (table_.Seen()) {
+        if (seen_) {
             table_.SetPhaseCaption(TurnLine(g_, seat));
         }
         Tell(Event(GameEventKind::TurnBegan, seat));

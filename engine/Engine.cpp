@@ -2,7 +2,6 @@
 
 #include "Check.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace modProg {
@@ -76,14 +75,19 @@ void Engine::CheckCardsConserved(bool withTable) const
             junk = true;
             return;
         }
-        twice = twice || (seen & CardBit(code)) != 0;
-        seen |= CardBit(code);
+        const std::uint64_t bit = CardBit(code);
+        twice = twice || (seen & bit) != 0;
+        seen |= bit;
     };
     for (const auto& slot : g_.Tefuda) {
-        std::for_each(std::begin(slot), std::end(slot), count);
+        for (const CardCode code : slot) {
+            count(code);
+        }
     }
     if (withTable) {
-        std::for_each(g_.Bafuda.begin(), g_.Bafuda.end(), count);
+        for (const CardCode code : g_.Bafuda) {
+            count(code);
+        }
     }
     TREVANTA_CHECK(!junk, "a hand or the table holds a code that is no card");
     TREVANTA_CHECK(!twice, "a card is in two places at once");

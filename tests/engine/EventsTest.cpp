@@ -3,7 +3,6 @@
 // recording table, so every event can be held against the entries before it.
 #include "Fakes.h"
 #include "Rng.h"
-#include "Rules.h"
 #include "Telling.h"
 
 #include <map>
@@ -201,16 +200,7 @@ TEST(Events, ATableNobodySeesChangesNothingElse)
         modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
         EventLog events(rig.log);
         engine.AddListener(&events);
-        // The hand list of a table nobody looks at stays empty: the human
-        // plays the first card the rule allows, found in the hand itself.
-        rig.pump.onEvents = [&] {
-            int slot = 0;
-            while (!modProg::Playable(rig.g, modProg::kHumanSeat, slot)) {
-                ++slot;
-            }
-            rig.table.selected = slot;
-            engine.cmdOutput_Click();
-        };
+        rig.HumanPlaysFirstAllowedCard(engine);
         engine.PlayMatch();
         Match match{rig.log, {}};
         for (const auto& [e, text, at] : events.told) {

@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "GameState.h"
 #include "Ports.h"
+#include "Rules.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,22 @@ struct EngineRig {
             g.Tefuda[slot][seat] = slot < static_cast<int>(cards.size()) ? static_cast<modProg::CardCode>(cards[slot])
                                                                          : modProg::kNoCard;
         }
+    }
+
+    // From now on the human plays the first card the rule allows, found in
+    // the hand itself (so also at a table whose hand list stays empty), and
+    // presses the play button of `player`, the rig's engine or another on
+    // the rig's ports.
+    void HumanPlaysFirstAllowedCard(modProg::Engine& player)
+    {
+        pump.onEvents = [this, &player] {
+            int slot = 0;
+            while (!modProg::Playable(g, modProg::kHumanSeat, slot)) {
+                ++slot;
+            }
+            table.selected = slot;
+            player.cmdOutput_Click();
+        };
     }
 
     std::vector<int> Hand(int seat) const

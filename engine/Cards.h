@@ -40,6 +40,13 @@ inline constexpr int RankOf(CardCode code)
     return code % 100;
 }
 
+// Whether `code` is a card of `suit`: the codes of a suit run from its rank 0
+// to its rank 12. An empty slot is of no suit, and no card is of "no suit".
+inline constexpr bool OfSuit(CardCode code, int suit)
+{
+    return code >= MakeCard(suit, 0) && code <= MakeCard(suit, kRanks - 1);
+}
+
 // The card's place in a fresh pack, 0..51: suit by suit, ranks ascending.
 inline constexpr int PackIndex(CardCode code)
 {

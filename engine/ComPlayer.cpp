@@ -19,7 +19,7 @@ int Lowest(const GameState& g, int seat, Qualifies qualifies)
     int lowest = kRanks;
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const CardCode code = g.Tefuda[slot][seat];
-        if (code != kNoCard && qualifies(code) && RankOf(code) < lowest) {
+        if (qualifies(code) && RankOf(code) < lowest) {
             lowest = RankOf(code);
             chosen = slot;
         }
@@ -29,20 +29,20 @@ int Lowest(const GameState& g, int seat, Qualifies qualifies)
 
 int LowestOfSuit(const GameState& g, int seat, int suit)
 {
-    return Lowest(g, seat, [suit](CardCode code) { return SuitOf(code) == suit; });
+    return Lowest(g, seat, [suit](CardCode code) { return OfSuit(code, suit); });
 }
 
 // The cheapest card of `suit` that outranks `rank`, else the lowest of `suit`.
 int CheapestAboveElseLowest(const GameState& g, int seat, int suit, int rank)
 {
     const int above =
-        Lowest(g, seat, [suit, rank](CardCode code) { return SuitOf(code) == suit && RankOf(code) > rank; });
+        Lowest(g, seat, [suit, rank](CardCode code) { return OfSuit(code, suit) && RankOf(code) > rank; });
     return above >= 0 ? above : LowestOfSuit(g, seat, suit);
 }
 
 int LowestOfHand(const GameState& g, int seat)
 {
-    return Lowest(g, seat, [](CardCode) { return true; });
+    return Lowest(g, seat, [](CardCode code) { return code != kNoCard; });
 }
 
 // The highest rank `seat` holds in `suit`; -1 with none.
@@ -51,7 +51,7 @@ int HighestRankHeld(const GameState& g, int seat, int suit)
     int highest = -1;
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const CardCode code = g.Tefuda[slot][seat];
-        if (code != kNoCard && SuitOf(code) == suit && RankOf(code) > highest) {
+        if (OfSuit(code, suit) && RankOf(code) > highest) {
             highest = RankOf(code);
         }
     }
@@ -72,9 +72,11 @@ int Follow(const GameState& g, int seat, const TrickLeader& winning)
 {
     const int lead = g.Mark[0];
     const int trump = g.Mark[1];
-    const bool hasLead = HoldsSuit(g, seat, lead);
-    const bool hasTrump = HoldsSuit(g, seat, trump);
+    const SuitsHeld held = SuitsInHand(g, seat);
+    const bool hasLead = held.lead;
+    const bool hasTrump = held.trump;
     if (!hasLead && !hasTrump) {
+        // Also the answer, -1, for an empty hand.
         return LowestOfHand(g, seat);
     }
     // From here on the seat holds the lead suit or trumps, and every choice
@@ -104,10 +106,11 @@ int Follow(const GameState& g, int seat, const TrickLeader& winning)
 
 int ChooseCard(const GameState& g, int seat, const std::optional<TrickLeader>& winning, Random& random)
 {
-    if (HandEmpty(g, seat)) {
-        return -1;
-    }
     if (!winning) {
+        // Drawing from an empty hand would never end.
+        if (HandEmpty(g, seat)) {
+            return -1;
+        }
         int slot = RandomIndex(random, kHandSlots);
         while (g.Tefuda[slot][seat] == kNoCard) {
             slot = RandomIndex(random, kHandSlots);
@@ -121,9 +124,9 @@ void Engine::ComTurn()
 {
     const int seat = g_.Turn;
     media_.Wait(kComThinkMs);
-    // The computer player reads the trick as the game was designed: from
-    // JudgeTrick's five characters.
-    const int chosen = ChooseCard(g_, seat, ReadTrickStatus(JudgeTrick()), random_);
+    // The computer player reads the trick as JudgeTrick judges it: the very
+    // leader that JudgeTrick writes down as its five characters.
+    const int chosen = ChooseCard(g_, seat, LeaderOfTrick(g_), random_);
     // The game never asks an empty hand to play; should it happen, the seat
     // plays nothing rather than an empty slot.
     if (chosen < 0) {
@@ -131,7 +134,7 @@ void Engine::ComTurn()
     }
 
     ShowTalk(seat, RandomIndex(random_, static_cast<int>(g_.Chara[seat].Talk.size())));
-    media_.PlayWave(CardSoundPath(), kSoundOnce);
+    PlayCardSound();
 
     playedSlot_ = chosen;
     g_.Bafuda[seat] = g_.Tefuda[chosen][seat];

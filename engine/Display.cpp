@@ -26,6 +26,9 @@ void Engine::SetupTable()
 void Engine::RefreshTefuda()
 {
     table_.ClearTefuda();
+    if (!seen_) {
+        return;
+    }
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const CardCode code = g_.Tefuda[slot][kHumanSeat];
         if (code != kNoCard) {
@@ -36,14 +39,18 @@ void Engine::RefreshTefuda()
 
 void Engine::ShowBafuda(int seat)
 {
-    table_.SetBafudaCaption(seat, CardName(g_, g_.Bafuda[seat]));
+    if (seen_) {
+        table_.SetBafudaCaption(seat, CardName(g_, g_.Bafuda[seat]));
+    }
     table_.SetBafudaVisible(seat, true);
 }
 
 void Engine::ShowWinCount()
 {
     const std::array<int, 2> counts{g_.WinCount[0], g_.WinCount[1]};
-    table_.SetTeamDataCaption(0, CountText(counts[0], counts[1]));
+    if (seen_) {
+        table_.SetTeamDataCaption(0, CountText(counts[0], counts[1]));
+    }
     // Told only when the numbers change: the counts are redrawn at every trick.
     if (counts != shownWinCount_) {
         shownWinCount_ = counts;
@@ -55,7 +62,9 @@ void Engine::ShowWinCount()
 
 void Engine::ShowPoint()
 {
-    table_.SetTeamDataCaption(1, CountText(g_.Point[0], g_.Point[1]));
+    if (seen_) {
+        table_.SetTeamDataCaption(1, CountText(g_.Point[0], g_.Point[1]));
+    }
 }
 
 void Engine::ShowMessage(const std::string& text)
@@ -73,7 +82,9 @@ void Engine::ShowTalk(int seat, int line)
     said.line = line;
     said.text = text;
     Tell(said);
-    table_.ShowTalkWindow(seat, g_.Chara[seat].Name, PicturePath(seat), text);
+    if (seen_) {
+        table_.ShowTalkWindow(seat, g_.Chara[seat].Name, PicturePath(seat), text);
+    }
 }
 
 std::string Engine::PicturePath(int seat) const
@@ -83,14 +94,18 @@ std::string Engine::PicturePath(int seat) const
 
 // The folders end in a separator already; the card sound and the tune add
 // one more, the trick sound none, as the game has always built them.
-std::string Engine::CardSoundPath() const
+void Engine::PlayCardSound()
 {
-    return g_.WavePath + "/" + DataFiles::kCardSound;
+    if (heard_) {
+        media_.PlayWave(g_.WavePath + "/" + DataFiles::kCardSound, kSoundOnce);
+    }
 }
 
-std::string Engine::TrickSoundPath() const
+void Engine::PlayTrickSound()
 {
-    return g_.WavePath + DataFiles::kTrickSound;
+    if (heard_) {
+        media_.PlayWave(g_.WavePath + DataFiles::kTrickSound, kSoundOnce);
+    }
 }
 
 std::string Engine::TunePath() const

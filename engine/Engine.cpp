@@ -2,13 +2,13 @@
 
 #include "Check.h"
 
-#include <algorithm>
 #include <bit>
 
 namespace modProg {
 
 Engine::Engine(GameState& state, TableWindow& table, Media& media, EventPump& events, Random& random)
-    : g_(state), table_(table), media_(media), events_(events), random_(random)
+    : g_(state), table_(table), media_(media), events_(events), random_(random), seen_(table.Seen()),
+      heard_(media.Heard())
 {
 }
 
@@ -75,14 +75,19 @@ void Engine::CheckCardsConserved(bool withTable) const
             junk = true;
             return;
         }
-        twice = twice || (seen & CardBit(code)) != 0;
-        seen |= CardBit(code);
+        const std::uint64_t bit = CardBit(code);
+        twice = twice || (seen & bit) != 0;
+        seen |= bit;
     };
     for (const auto& slot : g_.Tefuda) {
-        std::for_each(std::begin(slot), std::end(slot), count);
+        for (const CardCode code : slot) {
+            count(code);
+        }
     }
     if (withTable) {
-        std::for_each(g_.Bafuda.begin(), g_.Bafuda.end(), count);
+        for (const CardCode code : g_.Bafuda) {
+            count(code);
+        }
     }
     TREVANTA_CHECK(!junk, "a hand or the table holds a code that is no card");
     TREVANTA_CHECK(!twice, "a card is in two places at once");

@@ -69,8 +69,8 @@ private:
     // The card just played by `seat` on its table label.
     void ShowBafuda(int seat);
     std::string PicturePath(int seat) const;
-    std::string CardSoundPath() const;
-    std::string TrickSoundPath() const;
+    void PlayCardSound();
+    void PlayTrickSound();
     std::string TunePath() const;
 
     void CheckCardsConserved(bool withTable) const;
@@ -82,6 +82,10 @@ private:
     EventPump& events_;
     Random& random_;
     std::vector<GameListener*> listeners_;
+    // Whether anybody looks at the table and hears the sound effects: asked
+    // once, of ports whose answer holds for as long as they live.
+    const bool seen_;
+    const bool heard_;
     // The hand slot of the card the seat on turn has just played.
     int playedSlot_ = -1;
     // The trick counts last shown; none on a fresh table.

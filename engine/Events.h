@@ -7,7 +7,7 @@
 #include "GameState.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 
 namespace modProg {
 
@@ -35,7 +35,9 @@ struct GameEvent {
     int line = -1;
     int gained = 0;
     std::array<int, 2> counts{}; // Red, Black
-    std::string text;
+    // The engine's own text, seen only during the call: a listener that
+    // keeps it keeps a copy.
+    std::string_view text;
 };
 
 class GameListener {

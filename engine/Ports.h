@@ -18,6 +18,15 @@ class TableWindow {
 public:
     virtual ~TableWindow() = default;
 
+    // Whether anybody looks at these windows. For a table nobody looks at
+    // (the simulator's) the engine makes none of the texts it would make
+    // only to be seen, at every turn and trick: the turn line, the names of
+    // the cards on the table and in the hand list, the counts; nor does it
+    // open the talk window. What the engine reads back (the selection, the
+    // play button) and the message window go on as always. The engine asks
+    // once, when it is made: the answer holds for the table's life.
+    virtual bool Seen() const { return true; }
+
     // frmMain as a whole.
     virtual void HideMain() = 0;   // creates it, invisible, when it does not exist
     virtual void LoadMain() = 0;   // creates it when it does not exist, else nothing
@@ -87,6 +96,10 @@ inline constexpr std::int16_t kSoundOnce = 1;
 class Media {
 public:
     virtual ~Media() = default;
+    // Whether anybody hears the sound effects. For media nobody hears (the
+    // simulator's) the engine neither makes an effect's path nor plays it;
+    // the tune and the waits go on as always. Asked once, like Seen.
+    virtual bool Heard() const { return true; }
     // Returns after at least `ms` milliseconds, handling window events meanwhile.
     virtual void Wait(std::int32_t ms) = 0;
     // Starts a sound effect; mode kSoundOnce plays it once without waiting.

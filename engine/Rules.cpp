@@ -4,33 +4,39 @@
 
 namespace modProg {
 
-bool HoldsSuit(const GameState& g, int seat, int suit)
+SuitsHeld SuitsInHand(const GameState& g, int seat)
 {
-    if (suit < 0) {
-        return false;
-    }
+    SuitsHeld held;
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        if (SuitOf(g.Tefuda[slot][seat]) == suit) {
-            return true;
+        const CardCode code = g.Tefuda[slot][seat];
+        if (OfSuit(code, g.Mark[0])) {
+            held.lead = true;
+        }
+        if (OfSuit(code, g.Mark[1])) {
+            held.trump = true;
         }
     }
-    return false;
+    return held;
 }
 
 bool Playable(const GameState& g, int seat, int slot)
 {
-    if (slot < 0 || slot >= kHandSlots || g.Tefuda[slot][seat] == kNoCard) {
+    if (slot < 0 || slot >= kHandSlots) {
+        return false;
+    }
+    return Playable(g, SuitsInHand(g, seat), g.Tefuda[slot][seat]);
+}
+
+bool Playable(const GameState& g, const SuitsHeld& held, CardCode card)
+{
+    if (card == kNoCard) {
         return false;
     }
     if (g.PlayCount == 1) {
         return true;
     }
-    const int lead = g.Mark[0];
-    const int trump = g.Mark[1];
-    const bool hasLead = HoldsSuit(g, seat, lead);
-    const bool hasTrump = HoldsSuit(g, seat, trump);
-    const int suit = SuitOf(g.Tefuda[slot][seat]);
-    return (hasLead && suit == lead) || (hasTrump && suit == trump) || (!hasLead && !hasTrump);
+    const int suit = SuitOf(card);
+    return (held.lead && suit == g.Mark[0]) || (held.trump && suit == g.Mark[1]) || (!held.lead && !held.trump);
 }
 
 std::optional<TrickLeader> LeaderOfTrick(const GameState& g)
@@ -90,26 +96,6 @@ std::string TrickStatusText(const std::optional<TrickLeader>& leader)
                             static_cast<char>('0' + leader->suit), static_cast<char>('0' + leader->rank / 10),
                             static_cast<char>('0' + leader->rank % 10)};
     return std::string(digits, 5);
-}
-
-std::optional<TrickLeader> ReadTrickStatus(std::string_view status)
-{
-    if (status.size() != 5) {
-        return std::nullopt;
-    }
-    int digits[5];
-    for (int i = 0; i < 5; ++i) {
-        if (status[i] < '0' || status[i] > '9') {
-            return std::nullopt;
-        }
-        digits[i] = status[i] - '0';
-    }
-    TrickLeader leader;
-    leader.team = digits[0];
-    leader.seat = digits[1];
-    leader.suit = digits[2];
-    leader.rank = digits[3] * 10 + digits[4];
-    return leader;
 }
 
 int RoundWinner(const GameState& g)

@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace modProg {
 
@@ -18,14 +17,24 @@ inline constexpr int kBookTricks = 6;
 // The first team to reach this many points wins the match.
 inline constexpr int kWinningPoints = 7;
 
-// Whether `seat` holds a card of `suit`; never for "no suit" (-1).
-bool HoldsSuit(const GameState& g, int seat, int suit);
+// Whether a hand holds the trick's lead suit and the trump suit: all the
+// play rule needs to know of the rest of the hand.
+struct SuitsHeld {
+    bool lead = false;
+    bool trump = false;
+};
+
+// Of `seat`'s hand; no lead suit yet (-1) is never held.
+SuitsHeld SuitsInHand(const GameState& g, int seat);
 
 // Whether the card in `slot` of `seat`'s hand may be played now. The seat
 // that leads may play anything. Otherwise a seat holding the lead suit
 // follows it or trumps, one without it but with trumps must trump, and only
 // a seat holding neither may play any card. An empty slot never plays.
 bool Playable(const GameState& g, int seat, int slot);
+// The same for a hand whose suits are known already: each card of the hand
+// judged without going over the whole hand again.
+bool Playable(const GameState& g, const SuitsHeld& held, CardCode card);
 
 // The card winning the trick so far. A trump beats every card of the lead
 // suit; a card of any other suit never wins.
@@ -39,12 +48,10 @@ struct TrickLeader {
 // None before the trick's first card.
 std::optional<TrickLeader> LeaderOfTrick(const GameState& g);
 
-// The leader as the game has always written it down for the computer
-// player (JudgeTrick): "-1" with none, else five digits: team, seat, suit
-// and the rank with a leading zero ("12209").
+// The leader as the game has always written it down (JudgeTrick): "-1"
+// with none, else five digits: team, seat, suit and the rank with a leading
+// zero ("12209").
 std::string TrickStatusText(const std::optional<TrickLeader>& leader);
-// And read back: none for "-1" or anything that is not five such digits.
-std::optional<TrickLeader> ReadTrickStatus(std::string_view status);
 
 // The team that took the round: Red only with more tricks than Black (a tie,
 // which thirteen tricks cannot give, would go to Black).

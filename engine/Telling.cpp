@@ -46,7 +46,7 @@ std::string Announcement(const GameState& g, const GameEvent& event)
         // A computer's turn is heard in its line, which comes at once.
         return mine ? TurnLine(g, event.seat) : std::string();
     case GameEventKind::LineSaid:
-        return NameOf(g, event.seat) + "「" + event.text + "」";
+        return NameOf(g, event.seat) + "「" + std::string(event.text) + "」";
     case GameEventKind::CardPlayed:
         // Its player has just been heard; the lead suit is the first card's.
         return mine ? std::string() : CardName(g, event.card);

@@ -36,7 +36,9 @@ void Engine::PlayTrick()
         table_.SetPhaseFrameVisible(true);
         table_.SetTefudaEnabled(true);
         table_.SetOutputEnabled(false);
-        table_.SetPhaseCaption(TurnLine(g_, seat));
+        if (seen_) {
+            table_.SetPhaseCaption(TurnLine(g_, seat));
+        }
         Tell(Event(GameEventKind::TurnBegan, seat));
 
         TREVANTA_CHECK(g_.Bafuda[seat] == kNoCard, "a seat plays twice in one trick");
@@ -91,7 +93,7 @@ void Engine::PlayerTurn()
         events_.ProcessEvents();
     }
 
-    media_.PlayWave(CardSoundPath(), kSoundOnce);
+    PlayCardSound();
 
     const int seat = g_.Turn;
     const int selected = g_.SelectedIndex;
@@ -146,7 +148,7 @@ void Engine::SettleTrick()
         return;
     }
     for (int flash = 0; flash < kFlashes; ++flash) {
-        media_.PlayWave(TrickSoundPath(), kSoundOnce);
+        PlayTrickSound();
         table_.SetBafudaBackColor(winner->seat, kFlashColour);
         if (flash == 0) {
             Tell(Event(GameEventKind::TrickWon, winner->seat, winner->team));

@@ -158,14 +158,7 @@ TEST_P(ComPlaysKeepToTheRule, InWholeMatches)
     modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
     state_ = &rig.g;
     engine.AddListener(this);
-    rig.pump.onEvents = [&] {
-        int slot = 0;
-        while (!modProg::Playable(rig.g, modProg::kHumanSeat, slot)) {
-            ++slot;
-        }
-        rig.table.selected = slot;
-        engine.cmdOutput_Click();
-    };
+    rig.HumanPlaysFirstAllowedCard(engine);
     for (int match = 0; match < 5; ++match) {
         rig.pump.calls = 0;
         engine.PlayMatch();

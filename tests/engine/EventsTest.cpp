@@ -20,13 +20,14 @@ public:
 
     void OnGameEvent(const GameEvent& event) override
     {
-        told.push_back({event, log_.size()});
+        told.push_back({event, std::string(event.text), log_.size()});
         log_.push_back("Event");
     }
 
     struct Told {
         GameEvent event;
-        std::size_t at; // its place in the log
+        std::string text; // a copy: the event's own is seen only while it is told
+        std::size_t at;   // its place in the log
     };
     std::vector<Told> told;
 
@@ -85,7 +86,7 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
     int rounds = 0;
     int turnSeat = -1;
     int lastLineSeat = -1;
-    for (const auto& [e, at] : events.told) {
+    for (const auto& [e, text, at] : events.told) {
         ++count[e.kind];
         SCOPED_TRACE("event " + std::to_string(static_cast<int>(e.kind)) + " at log entry " + std::to_string(at));
         switch (e.kind) {
@@ -108,9 +109,9 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
         case GameEventKind::LineSaid:
             lastLineSeat = e.seat;
             EXPECT_EQ(e.seat, turnSeat);
-            EXPECT_EQ(e.text, g.Chara[e.seat].Talk[e.line]);
+            EXPECT_EQ(text, g.Chara[e.seat].Talk[e.line]);
             // Told as the talk window opens.
-            EXPECT_EQ(NextAfter(log, at), "Talk" + Seat(e.seat) + ":data/" + g.Chara[e.seat].Picture + ":" + e.text);
+            EXPECT_EQ(NextAfter(log, at), "Talk" + Seat(e.seat) + ":data/" + g.Chara[e.seat].Picture + ":" + text);
             break;
         case GameEventKind::CardPlayed:
             EXPECT_EQ(e.seat, turnSeat);
@@ -143,7 +144,7 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
             EXPECT_LT(g.Point[1 - e.team], 7);
             break;
         case GameEventKind::MessageShown:
-            EXPECT_EQ(NextAfter(log, at), "Message:" + e.text);
+            EXPECT_EQ(NextAfter(log, at), "Message:" + text);
             break;
         }
     }
@@ -171,6 +172,57 @@ TEST_P(EventsOfAMatch, TellWhatTheTableShows)
 
 INSTANTIATE_TEST_SUITE_P(Seeds, EventsOfAMatch, ::testing::Values(1u, 2024u));
 
+// The simulator's table and sound are seen and heard by nobody. The engine
+// then hands them none of the texts and sounds that are only seen or heard,
+// and everything else, the game and what it tells above all, goes exactly as
+// at a table somebody looks at.
+TEST(Events, ATableNobodySeesChangesNothingElse)
+{
+    struct Match {
+        Log log;
+        std::vector<std::string> told;
+    };
+    auto play = [](bool seen) {
+        EngineRig rig;
+        rig.table.seen = seen;
+        rig.media.heard = seen;
+        modProg::Rng rng(7);
+        modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
+        EventLog events(rig.log);
+        engine.AddListener(&events);
+        rig.HumanPlaysFirstAllowedCard(engine);
+        engine.PlayMatch();
+        Match match{rig.log, {}};
+        for (const auto& [e, text, at] : events.told) {
+            match.told.push_back(std::to_string(static_cast<int>(e.kind)) + " " + Seat(e.seat) + " " +
+                                 std::to_string(e.team) + " " + std::to_string(e.card) + " " + std::to_string(e.slot) +
+                                 " " + std::to_string(e.suit) + " " + std::to_string(e.line) + " " +
+                                 std::to_string(e.gained) + " " + std::to_string(e.counts[0]) + "-" +
+                                 std::to_string(e.counts[1]) + " " + text);
+        }
+        return match;
+    };
+    const Match seen = play(true);
+    const Match unseen = play(false);
+    ASSERT_GT(seen.told.size(), 100u);
+    EXPECT_EQ(unseen.told, seen.told);
+
+    auto onlySeenOrHeard = [](const std::string& entry) {
+        for (const char* prefix : {"AddTefuda:", "Bafuda0:", "Bafuda1:", "Bafuda2:", "Bafuda3:", "TeamData", "Talk",
+                                   "PlayWave:"}) {
+            if (entry.rfind(prefix, 0) == 0) {
+                return true;
+            }
+        }
+        return entry.rfind("PhaseCaption:", 0) == 0 && entry != "PhaseCaption:";
+    };
+    Log rest;
+    std::copy_if(seen.log.begin(), seen.log.end(), std::back_inserter(rest),
+                 [&](const std::string& entry) { return !onlySeenOrHeard(entry); });
+    ASSERT_LT(rest.size(), seen.log.size());
+    EXPECT_EQ(unseen.log, rest);
+}
+
 TEST(Events, AListenerRemovedHearsNoMore)
 {
     EngineRig rig;
@@ -192,7 +244,7 @@ struct SayCase {
 };
 
 GameEvent Make(GameEventKind kind, int seat, int card = -1, int suit = -1, std::array<int, 2> counts = {0, 0},
-               const std::string& text = {})
+               std::string_view text = {})
 {
     GameEvent e;
     e.kind = kind;

@@ -6,6 +6,7 @@
 #include "Engine.h"
 #include "GameState.h"
 #include "Ports.h"
+#include "Rules.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ class RecordingTable final : public modProg::TableWindow {
 public:
     explicit RecordingTable(Log& log) : log_(log) {}
 
+    bool Seen() const override { return seen; }
     void HideMain() override { log_.push_back("HideMain"); }
     void LoadMain() override { log_.push_back("LoadMain"); }
     void ShowMain() override { log_.push_back("ShowMain"); }
@@ -104,6 +106,7 @@ public:
         log_.push_back("Talk" + std::to_string(seat) + ":" + picturePath + ":" + text);
     }
 
+    bool seen = true; // false: a table nobody looks at, as the simulator's
     // What a window would hold.
     std::vector<std::string> items;
     int selected = -1;
@@ -120,6 +123,7 @@ class RecordingMedia final : public modProg::Media {
 public:
     explicit RecordingMedia(Log& log) : log_(log) {}
 
+    bool Heard() const override { return heard; }
     void Wait(std::int32_t ms) override
     {
         log_.push_back("Wait:" + std::to_string(ms));
@@ -134,6 +138,7 @@ public:
     void PlayMidi(const std::string& path) override { log_.push_back("PlayMidi:" + path); }
 
     std::function<void(std::int32_t)> onWait;
+    bool heard = true; // false: sound nobody hears, as the simulator's
 
 private:
     Log& log_;
@@ -226,6 +231,22 @@ struct EngineRig {
             g.Tefuda[slot][seat] = slot < static_cast<int>(cards.size()) ? static_cast<modProg::CardCode>(cards[slot])
                                                                          : modProg::kNoCard;
         }
+    }
+
+    // From now on the human plays the first card the rule allows, found in
+    // the hand itself (so also at a table whose hand list stays empty), and
+    // presses the play button of `player`, the rig's engine or another on
+    // the rig's ports.
+    void HumanPlaysFirstAllowedCard(modProg::Engine& player)
+    {
+        pump.onEvents = [this, &player] {
+            int slot = 0;
+            while (!modProg::Playable(g, modProg::kHumanSeat, slot)) {
+                ++slot;
+            }
+            table.selected = slot;
+            player.cmdOutput_Click();
+        };
     }
 
     std::vector<int> Hand(int seat) const

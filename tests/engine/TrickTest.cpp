@@ -1,7 +1,6 @@
 #include "Fakes.h"
 #include "Check.h"
 #include "Rng.h"
-#include "Rules.h"
 
 using namespace enginetest;
 
@@ -40,28 +39,6 @@ INSTANTIATE_TEST_SUITE_P(
                       JudgeCase{"rank index 0 gives 00", 2, 0, 3, {-1, -1, -1, 0}, "03000"},
                       JudgeCase{"highest of several trumps, rank 12", 5, 0, 1, {5, 103, 112, 110}, "12112"},
                       JudgeCase{"lower trump after a higher one", 5, 0, 1, {12, 111, 103, 4}, "01111"}));
-
-// The computer player reads back what JudgeTrick writes: every leader comes
-// back as it went, and anything else reads as no leader.
-TEST(TrickStatus, ReadsBackEveryLeaderAndNothingElse)
-{
-    for (int seat = 0; seat < 4; ++seat) {
-        for (int suit = 0; suit < 4; ++suit) {
-            for (int rank = 0; rank < 13; ++rank) {
-                const modProg::TrickLeader leader{seat, 1 - seat % 2, suit, rank};
-                const auto read = modProg::ReadTrickStatus(modProg::TrickStatusText(leader));
-                ASSERT_TRUE(read.has_value());
-                EXPECT_EQ(read->seat, seat);
-                EXPECT_EQ(read->team, leader.team);
-                EXPECT_EQ(read->suit, suit);
-                EXPECT_EQ(read->rank, rank);
-            }
-        }
-    }
-    for (const char* other : {"-1", "", "1220", "122090", "12a09"}) {
-        EXPECT_FALSE(modProg::ReadTrickStatus(other).has_value()) << other;
-    }
-}
 
 // ---------------------------------------------------------------- play rule
 
@@ -108,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"no lead, trump held: trump", 3, 2, 1, 0, {1, 8, 210}, 0, false, true},
         RuleCase{"no lead, trump held: other suit", 3, 2, 1, 0, {1, 8, 210}, 2, true, false},
         RuleCase{"neither: any card", 3, 3, 1, 3, {1, 8, 210}, 2, false, true},
+        RuleCase{"neither, lead 火: the empty slots hold no 火", 3, 2, 0, 3, {103, 210}, 0, false, true},
         RuleCase{"lead is trump, held: that suit", 3, 2, 3, 3, kMixed, 4, false, true},
         RuleCase{"lead is trump, held: other suit", 3, 2, 3, 3, kMixed, 0, true, false},
         RuleCase{"lead is trump, none held: any card", 3, 2, 3, 3, {1, 8, 210}, 1, false, true},

@@ -16,6 +16,7 @@ namespace sim {
 // back: the hand list's selection and the state of the play button.
 class NullTable final : public modProg::TableWindow {
 public:
+    bool Seen() const override { return false; }
     void HideMain() override {}
     void LoadMain() override {}
     void ShowMain() override {}
@@ -52,6 +53,7 @@ private:
 // Waits that take no time and no sound.
 class NullMedia final : public modProg::Media {
 public:
+    bool Heard() const override { return false; }
     void Wait(std::int32_t) override {}
     void PlayWave(const std::string&, std::int16_t) override {}
     void PlayMidi(const std::string&) override {}
@@ -70,11 +72,12 @@ public:
     void ProcessEvents() override
     {
         const modProg::GameState& g = engine_->State();
+        const modProg::SuitsHeld held = modProg::SuitsInHand(g, modProg::kHumanSeat);
         // The human's hand is packed: list index and slot agree.
         int allowed[modProg::kHandSlots];
         int count = 0;
         for (int slot = 0; slot < modProg::kHandSlots; ++slot) {
-            if (modProg::Playable(g, modProg::kHumanSeat, slot)) {
+            if (modProg::Playable(g, held, g.Tefuda[slot][modProg::kHumanSeat])) {
                 allowed[count++] = slot;
             }
         }

@@ -138,8 +138,11 @@ public:
         using Kind = modProg::GameEventKind;
         switch (event.kind) {
         case Kind::MessageShown:
-            // The deal's message, then the round's result and score.
-            messages_.push_back(event.text);
+            // The deal's message, then the round's result and score: kept
+            // for the trace only.
+            if (trace_ != nullptr) {
+                messages_.emplace_back(event.text);
+            }
             break;
         case Kind::Dealt:
             OnDeal(event.seat);

@@ -9,17 +9,47 @@ namespace modProg {
 
 namespace {
 
-// The slot of the lowest rank among the cards that `qualifies`; among equal
-// ranks the earliest slot (a card replaces the choice only when strictly
-// lower), which by the sorted hand is the lower suit. -1 with none.
-template <class Qualifies>
-int Lowest(const GameState& g, int seat, Qualifies qualifies)
+// A hand lies sorted by code, suit by suit and rank by rank, with a hole
+// (kNoCard) wherever a card has been played, so a suit's cards come one
+// after another from its lowest: the first card of a suit met is its
+// lowest, and a scan for a suit can stop at the first card past it.
+
+// The slot of the lowest card of `suit` above `rank` (-1 for any); -1 with none.
+int LowestOfSuitAbove(const GameState& g, int seat, int suit, int rank)
+{
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        const CardCode code = g.Tefuda[slot][seat];
+        if (code > MakeCard(suit, kRanks - 1)) {
+            break;
+        }
+        if (OfSuit(code, suit) && RankOf(code) > rank) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+int LowestOfSuit(const GameState& g, int seat, int suit)
+{
+    return LowestOfSuitAbove(g, seat, suit, -1);
+}
+
+// The cheapest card of `suit` that outranks `rank`, else the lowest of `suit`.
+int CheapestAboveElseLowest(const GameState& g, int seat, int suit, int rank)
+{
+    const int above = LowestOfSuitAbove(g, seat, suit, rank);
+    return above >= 0 ? above : LowestOfSuit(g, seat, suit);
+}
+
+// The slot of the lowest rank of any suit; among equal ranks the earliest
+// slot, which is the lower suit. -1 for an empty hand.
+int LowestOfHand(const GameState& g, int seat)
 {
     int chosen = -1;
     int lowest = kRanks;
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const CardCode code = g.Tefuda[slot][seat];
-        if (qualifies(code) && RankOf(code) < lowest) {
+        if (code != kNoCard && RankOf(code) < lowest) {
             lowest = RankOf(code);
             chosen = slot;
         }
@@ -27,31 +57,17 @@ int Lowest(const GameState& g, int seat, Qualifies qualifies)
     return chosen;
 }
 
-int LowestOfSuit(const GameState& g, int seat, int suit)
-{
-    return Lowest(g, seat, [suit](CardCode code) { return OfSuit(code, suit); });
-}
-
-// The cheapest card of `suit` that outranks `rank`, else the lowest of `suit`.
-int CheapestAboveElseLowest(const GameState& g, int seat, int suit, int rank)
-{
-    const int above =
-        Lowest(g, seat, [suit, rank](CardCode code) { return OfSuit(code, suit) && RankOf(code) > rank; });
-    return above >= 0 ? above : LowestOfSuit(g, seat, suit);
-}
-
-int LowestOfHand(const GameState& g, int seat)
-{
-    return Lowest(g, seat, [](CardCode code) { return code != kNoCard; });
-}
-
-// The highest rank `seat` holds in `suit`; -1 with none.
+// The highest rank `seat` holds in `suit`: its last card of the suit; -1
+// with none.
 int HighestRankHeld(const GameState& g, int seat, int suit)
 {
     int highest = -1;
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const CardCode code = g.Tefuda[slot][seat];
-        if (OfSuit(code, suit) && RankOf(code) > highest) {
+        if (code > MakeCard(suit, kRanks - 1)) {
+            break;
+        }
+        if (OfSuit(code, suit)) {
             highest = RankOf(code);
         }
     }

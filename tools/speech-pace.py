@@ -132,6 +132,8 @@ def tricks(said):
         elif s['kind'] == 'game' and COUNTS.match(s['text']):
             result.append({'begin': begin, 'end': s['time'], 'said': current})
             begin, current, won = s['time'], [], None
+    if won:
+        result.append({'begin': begin, 'end': won['time'] + FLASH_S, 'said': current})
     return result
 
 

@@ -44,7 +44,11 @@ inline constexpr int RankOf(CardCode code)
 // to its rank 12. An empty slot is of no suit, and no card is of "no suit".
 inline constexpr bool OfSuit(CardCode code, int suit)
 {
-    return code >= MakeCard(suit, 0) && code <= MakeCard(suit, kRanks - 1);
+    // Both ends judged at once, as one unsigned distance from the suit's
+    // rank 0: anything below it wraps round to a huge distance. A scan of a
+    // shuffled hand cannot guess which cards are of a suit, so this saves
+    // it a branch it would often guess wrong.
+    return static_cast<unsigned>(code - MakeCard(suit, 0)) < static_cast<unsigned>(kRanks);
 }
 
 // The card's place in a fresh pack, 0..51: suit by suit, ranks ascending.

@@ -90,7 +90,7 @@ void Engine::DealRound()
     g_.Mark[1] = static_cast<std::int16_t>(SuitOf(lastCard));
 
     media_.Wait(kBeforeDealMessageMs);
-    ShowMessage(DealAnnouncement(g_, dealer, lastCard));
+    ShowMessage(MessageRead() ? DealAnnouncement(g_, dealer, lastCard) : std::string());
     table_.SetMarkCaption(1, g_.MarkName[g_.Mark[1]]);
 
     for (int seat = 0; seat < kSeats; ++seat) {

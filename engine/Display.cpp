@@ -67,6 +67,11 @@ void Engine::ShowPoint()
     }
 }
 
+bool Engine::MessageRead() const
+{
+    return seen_ || !listeners_.empty();
+}
+
 void Engine::ShowMessage(const std::string& text)
 {
     GameEvent shown = Event(GameEventKind::MessageShown);

@@ -46,6 +46,9 @@ public:
     void ShowWinCount();
     void ShowPoint();
     void ShowMessage(const std::string& text);
+    // Whether a message's text has a reader: the table is seen, or somebody
+    // listens to the events. Otherwise the message goes out without a text.
+    bool MessageRead() const;
     void ShowTalk(int seat, int line);
 
     // Handlers of frmMain's hand list and play button: the play button is on

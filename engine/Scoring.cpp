@@ -41,8 +41,8 @@ void Engine::SettleRound()
     TREVANTA_CHECK(gained >= 0, "match points went down");
     g_.Point[winner] = static_cast<std::int16_t>(g_.Point[winner] + gained);
 
-    ShowMessage(RoundResultText(g_, winner, gained));
-    ShowMessage(ScoreText(g_));
+    ShowMessage(MessageRead() ? RoundResultText(g_, winner, gained) : std::string());
+    ShowMessage(MessageRead() ? ScoreText(g_) : std::string());
 
     ShowPoint();
     TellPoints(GameEventKind::RoundScored, winner, gained);

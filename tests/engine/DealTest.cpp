@@ -33,6 +33,21 @@ TEST(Tables, CardNamesTeamsAndFramePlaces)
     EXPECT_TRUE(g.Chara[3].Talk[0].empty());
 }
 
+// A suit's cards are its thirteen codes and nothing else: not an empty slot,
+// not a neighbouring suit's card, and no card is of "no suit" (-1), which is
+// what the lead suit reads before a trick's first card.
+TEST(Cards, OfSuitHoldsExactlyTheSuitsThirteenCodes)
+{
+    for (int suit = -1; suit < modProg::kSuits; ++suit) {
+        for (int code = modProg::kNoCard; code <= 312; ++code) {
+            const bool card = code >= 0 && code % 100 < modProg::kRanks;
+            const bool expected = card && code / 100 == suit;
+            EXPECT_EQ(modProg::OfSuit(static_cast<modProg::CardCode>(code), suit), expected)
+                << "code " << code << ", suit " << suit;
+        }
+    }
+}
+
 // Each pass swaps the pairs (0,1), (1,0), (2,3), (3,2)... and so leaves the
 // deck as it was, except where the script says otherwise. A draw equal to
 // the position must be drawn again for the same position; if it moved on,

@@ -3,10 +3,13 @@
 # million rounds through the simulator, and its memory must not grow with
 # the number of matches played.
 # Usage: soak.sh <source folder> <scratch build folder>
+# The debug build is optimised for debugging (-Og): every check stays on and
+# it plays the million rounds about three times as fast as an unoptimised
+# one, which keeps the soak well inside its time on a busy machine.
 set -eu
 src=$1
 build=$2
-cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTREVANTA_BUILD_GAME=OFF \
+cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -Og" -DTREVANTA_BUILD_GAME=OFF \
       -DTREVANTA_BUILD_TESTS=OFF -DTREVANTA_WERROR=ON >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
 cmake --build "$build" --target trevanta-sim >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
 sim="$build/bin/trevanta-sim"

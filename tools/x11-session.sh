@@ -40,12 +40,22 @@ start_x_session() {
     openbox >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     wm_end=""
-    x_pids="$wm_pid $x_pids"
-    # The window manager is ready once it has claimed the screen.
+    wm_starts=1
+    # The window manager is ready once it has claimed the screen. Once in a
+    # long run, openbox could not open a display that Xvfb had just said was
+    # ready, and ended; it is then started again (twice at most) rather than
+    # leaving the screen without one for the whole run.
     for _ in $(seq 600); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        if ! kill -0 "$wm_pid" 2>/dev/null && [ "$wm_starts" -lt 3 ]; then
+            echo "note: the window manager ended as it started ($(tail -n 2 "$work/openbox.log" | tr '\n' ' ')); starting it again" >&2
+            openbox >"$work/openbox.log" 2>&1 &
+            wm_pid=$!
+            wm_starts=$((wm_starts + 1))
+        fi
         sleep 0.05
     done
+    x_pids="$wm_pid $x_pids"
     # Keys go through XTEST with auto-repeat off, so none is ever held down.
     xset r off
 }

@@ -53,6 +53,10 @@ public:
     virtual void AddTefudaItem(const std::string& text) = 0;
     virtual void SetTefudaEnabled(bool enabled) = 0;
     virtual void SetTefudaSelectedIndex(int index) = 0;                        // -1 = none
+    // The item the list's keys move from, without selecting it (-1: none):
+    // where a player who uses the keys starts. A window without keys may
+    // ignore it.
+    virtual void SetTefudaCurrentIndex(int /*index*/) {}
     virtual int TefudaSelectedIndex() const = 0;
     virtual void SetOutputEnabled(bool enabled) = 0;                           // cmdOutput
     virtual bool OutputEnabled() const = 0;

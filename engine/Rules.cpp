@@ -39,6 +39,17 @@ bool Playable(const GameState& g, const SuitsHeld& held, CardCode card)
     return (held.lead && suit == g.Mark[0]) || (held.trump && suit == g.Mark[1]) || (!held.lead && !held.trump);
 }
 
+int FirstPlayableSlot(const GameState& g, int seat)
+{
+    const SuitsHeld held = SuitsInHand(g, seat);
+    for (int slot = 0; slot < kHandSlots; ++slot) {
+        if (Playable(g, held, g.Tefuda[slot][seat])) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
 std::optional<TrickLeader> LeaderOfTrick(const GameState& g)
 {
     if (g.PlayCount == 1) {

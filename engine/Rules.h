@@ -36,6 +36,10 @@ bool Playable(const GameState& g, int seat, int slot);
 // judged without going over the whole hand again.
 bool Playable(const GameState& g, const SuitsHeld& held, CardCode card);
 
+// The first slot of `seat`'s hand whose card may be played now; -1 for an
+// empty hand.
+int FirstPlayableSlot(const GameState& g, int seat);
+
 // The card winning the trick so far. A trump beats every card of the lead
 // suit; a card of any other suit never wins.
 struct TrickLeader {

@@ -22,6 +22,8 @@ std::string ShownTable::Reading(TableQuestion question) const
         return ScoresReading(teamData_[0], teamData_[1]);
     case TableQuestion::Turn:
         return TurnReading(phase_);
+    case TableQuestion::Recent:
+        return RecentReading(std::vector<std::string>(recent_.begin(), recent_.end()));
     }
     return {};
 }
@@ -31,6 +33,19 @@ void ShownTable::Changed()
     if (onChanged) {
         onChanged();
     }
+}
+
+void ShownTable::OnGameEvent(const GameEvent& event)
+{
+    std::string line = Announcement(g_, event);
+    if (line.empty()) {
+        return;
+    }
+    recent_.push_front(std::move(line));
+    if (recent_.size() > kRecentLines) {
+        recent_.pop_back();
+    }
+    Changed();
 }
 
 // ---------------------------------------------------------------- kept
@@ -44,6 +59,7 @@ void ShownTable::UnloadMain()
     shownSeats_.clear();
     mark_ = {};
     teamData_ = {};
+    recent_.clear();
     Changed();
 }
 
@@ -156,6 +172,11 @@ void ShownTable::SetTefudaSelectedIndex(int index)
     window_.SetTefudaSelectedIndex(index);
 }
 
+void ShownTable::SetTefudaCurrentIndex(int index)
+{
+    window_.SetTefudaCurrentIndex(index);
+}
+
 int ShownTable::TefudaSelectedIndex() const
 {
     return window_.TefudaSelectedIndex();
@@ -178,6 +199,14 @@ void ShownTable::SetBgmCheckEnabled(bool enabled)
 
 void ShownTable::ShowMessageWindow(const std::string& text)
 {
+    // The deal's message names the trump, a round's result comes with the
+    // points gained; the table shows them only once the message has closed,
+    // but the player has been told them now.
+    if (g_.Mark[1] >= 0 && g_.Mark[1] < kSuits) {
+        mark_[1] = g_.MarkName[g_.Mark[1]];
+    }
+    teamData_[1] = CountText(g_.Point[0], g_.Point[1]);
+    Changed();
     window_.ShowMessageWindow(text);
 }
 

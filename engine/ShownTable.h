@@ -3,7 +3,13 @@
 // the table passes through here on its way to the real window. Both
 // front-ends put it between the engine and their window, so the table reads
 // the same wherever it is shown, and reads what is on it, no more: a card
-// shown is a card read, a box cleared reads as empty.
+// shown is a card read, a box cleared reads as empty. A message window
+// tells the trump and the points before the table shows them (once the
+// message closes); from that moment they read as told.
+//
+// It also listens to the game (add it as a listener of the engine) and keeps
+// the last few lines it told, so that a line a key cut off, or one a screen
+// reader dropped, can be heard again.
 #pragma once
 
 #include "GameState.h"
@@ -11,6 +17,7 @@
 #include "Telling.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +30,7 @@ enum class TableQuestion {
     Suits,  // 台札 and 切り札
     Scores, // the trick counts and the points
     Turn,   // whose turn it is
+    Recent, // the last few lines the game told, newest first
 };
 
 // The key that asks each question, wherever the focus is in the game's
@@ -33,16 +41,21 @@ struct TableKey {
     char key;
     TableQuestion question;
 };
-inline constexpr std::array<TableKey, 4> kTableKeys{{
+inline constexpr std::array<TableKey, 5> kTableKeys{{
     {'1', TableQuestion::Cards},
     {'2', TableQuestion::Suits},
     {'3', TableQuestion::Scores},
     {'4', TableQuestion::Turn},
+    {'5', TableQuestion::Recent},
 }};
 
-class ShownTable final : public TableWindow {
+class ShownTable final : public TableWindow, public GameListener {
 public:
     ShownTable(const GameState& g, TableWindow& window);
+
+    // How many of the lines told the Recent question reads back: the last
+    // two plays with their lines, or a trick's end with the play before it.
+    static constexpr std::size_t kRecentLines = 5;
 
     // The answer, from what the table shows now.
     std::string Reading(TableQuestion question) const;
@@ -69,10 +82,13 @@ public:
     void SetMarkCaption(int index, const std::string& text) override;
     void SetTeamDataCaption(int index, const std::string& text) override;
 
+    void OnGameEvent(const GameEvent& event) override;
+
     void ClearTefuda() override;
     void AddTefudaItem(const std::string& text) override;
     void SetTefudaEnabled(bool enabled) override;
     void SetTefudaSelectedIndex(int index) override;
+    void SetTefudaCurrentIndex(int index) override;
     int TefudaSelectedIndex() const override;
     void SetOutputEnabled(bool enabled) override;
     bool OutputEnabled() const override;
@@ -94,6 +110,7 @@ private:
     std::vector<int> shownSeats_;         // lblBafuda shown, in the order they came up
     std::array<std::string, 2> mark_;     // lblMark
     std::array<std::string, 2> teamData_; // lblTeamData
+    std::deque<std::string> recent_;      // lines told, newest first
 };
 
 } // namespace modProg

@@ -1,5 +1,7 @@
 #include "Telling.h"
 
+#include "Rules.h"
+
 namespace modProg {
 
 const char* const kLeadReadingPrefix = "台札 ";
@@ -46,12 +48,27 @@ std::string Announcement(const GameState& g, const GameEvent& event)
         // A computer's turn is heard in its line, which comes at once.
         return mine ? TurnLine(g, event.seat) : std::string();
     case GameEventKind::LineSaid:
-        return NameOf(g, event.seat) + "「" + std::string(event.text) + "」";
+        // The speaker is named by the card that follows at once: the line
+        // alone is flavour, and a name before it too would make the talk of
+        // a trick outlast the trick.
+        return "「" + std::string(event.text) + "」";
     case GameEventKind::CardPlayed:
-        // Its player has just been heard; the lead suit is the first card's.
-        return mine ? std::string() : CardName(g, event.card);
-    case GameEventKind::TrickWon:
-        return NameOf(g, event.seat) + "の勝ち";
+        // With its player's name, so that the line heard alone (the line
+        // before it cut off by a key) is whole and never sounds like a card
+        // of the player's own hand being read; the player's own card is
+        // said too, as the one confirmation of the play.
+        return PlayReading(g, event.seat, CardName(g, event.card));
+    case GameEventKind::TrickWon: {
+        // The seat after the winner leads the next trick, which surprises a
+        // new player: said with the winner. The round's last trick has no
+        // next one, and the player's own lead is said at once by its turn.
+        std::string text = NameOf(g, event.seat) + "の勝ち";
+        const int next = (event.seat + 1) % kSeats;
+        if (g.TrickNo < kHandSlots && next != kHumanSeat) {
+            text += "、次は" + NameOf(g, next);
+        }
+        return text;
+    }
     case GameEventKind::TricksCounted: {
         // Nought to nought is a new round; all the tricks counted are the
         // round's result, which its message says at once.
@@ -95,6 +112,45 @@ std::string TurnReading(const std::string& turnLine)
     return turnLine.empty() ? std::string("ターン ") + kEmptyReading : turnLine;
 }
 
+std::string PlayReading(const GameState& g, int seat, const std::string& card)
+{
+    return NameOf(g, seat) + " " + card;
+}
+
+std::string WhatMayBePlayed(const GameState& g)
+{
+    // The play rule for this hand: the lead suit or a trump while it holds
+    // the lead suit, a trump while it holds only trumps, anything else.
+    const SuitsHeld held = SuitsInHand(g, kHumanSeat);
+    if (g.PlayCount == 1 || g.Mark[0] < 0 || (!held.lead && !held.trump)) {
+        return "どの札でも出せます。";
+    }
+    const std::string lead = SuitName(g, g.Mark[0]);
+    const std::string trump = SuitName(g, g.Mark[1]);
+    if (g.Mark[0] == g.Mark[1]) {
+        return "台札・切り札（" + lead + "）の札を出してください。";
+    }
+    if (!held.lead) {
+        return "切り札（" + trump + "）の札を出してください。";
+    }
+    if (!held.trump) {
+        return "台札（" + lead + "）の札を出してください。";
+    }
+    return "台札（" + lead + "）か切り札（" + trump + "）の札を出してください。";
+}
+
+std::string RecentReading(const std::vector<std::string>& newestFirst)
+{
+    std::string text = "最近 ";
+    if (newestFirst.empty()) {
+        return text + kEmptyReading;
+    }
+    for (std::size_t i = 0; i < newestFirst.size(); ++i) {
+        text += (i == 0 ? "" : "。") + newestFirst[i];
+    }
+    return text;
+}
+
 std::string WhyPlayIsOff(const GameState& g, bool playersTurn, bool cardSelected)
 {
     if (!playersTurn) {
@@ -103,8 +159,7 @@ std::string WhyPlayIsOff(const GameState& g, bool playersTurn, bool cardSelected
     if (!cardSelected) {
         return "手札から札を選んでください。";
     }
-    return "この札は出せません。台札（" + SuitName(g, g.Mark[0]) + "）か切り札（" + SuitName(g, g.Mark[1]) +
-           "）の札を出してください。";
+    return "この札は出せません。" + WhatMayBePlayed(g);
 }
 
 std::string RefusedCardReading(const std::string& cardText)

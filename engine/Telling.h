@@ -15,9 +15,11 @@ namespace modProg {
 // What a listener hears when `event` happens: one line, or nothing when the
 // event tells nothing new. Each fact is said once, in as few words as the
 // game's pace allows (a trick's talk must not outlast the trick): a
-// computer's turn is its line, then its card; the player's own turn is said,
-// the player's own card is not (the player chose it); a trick's winner, then
-// the counts. What a message window says (the deal, the trump, a round's
+// computer's turn is its line (in quotes, without the name), then its card
+// with its name ("リシア 火７");
+// the player's own turn is said, and the player's own card once, as the
+// confirmation of the play ("あなた 風４"); a trick's winner with who leads
+// next, then the counts. What a message window says (the deal, the trump, a round's
 // result and the score) is not said again (the counts after a round's last
 // trick are its result), nor what every player knows (the counts back at
 // 0 - 0 when a round or a match begins).
@@ -28,6 +30,13 @@ std::string TurnLine(const GameState& g, int seat);
 
 // "Red 1 - 0 Black": the table's trick counts and scores.
 std::string CountText(int red, int black);
+
+// A card played, with who played it: "リシア 火７".
+std::string PlayReading(const GameState& g, int seat, const std::string& card);
+
+// What the player's hand may play in this trick, by the play rule: the
+// lead suit, a trump, either, or any card.
+std::string WhatMayBePlayed(const GameState& g);
 
 // Why the play button is off, for a player at the hand list: not the
 // player's turn, no card chosen, or the chosen card breaks the play rule.
@@ -47,6 +56,8 @@ std::string TableCardsReading(const GameState& g, const std::vector<PlayedCard>&
 std::string SuitsReading(const std::string& lead, const std::string& trump);
 std::string ScoresReading(const std::string& tricks, const std::string& points);
 std::string TurnReading(const std::string& turnLine);
+// The lines told last, newest first: "最近 あなた 風４。リシアの勝ち…".
+std::string RecentReading(const std::vector<std::string>& newestFirst);
 
 // The table's values with their meaning.
 std::string BafudaReadingPrefix(const GameState& g, int seat); // "リシアの札 "

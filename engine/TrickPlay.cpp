@@ -86,6 +86,8 @@ void Engine::PlayerTurn()
 {
     table_.SetOutputEnabled(false);
     table_.SetTefudaSelectedIndex(-1);
+    // The keys start from the first card the rule allows, not from the top.
+    table_.SetTefudaCurrentIndex(FirstPlayableSlot(g_, kHumanSeat));
     g_.SelectedIndex = -1;
 
     // Only cmdOutput_Click, run from inside the event processing, ends this.

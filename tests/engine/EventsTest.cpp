@@ -262,6 +262,7 @@ TEST_P(Announcement, SaysWhatHappenedOnce)
 {
     modProg::GameState g;
     modProg::InitTables(g);
+    g.TrickNo = 5;
     EXPECT_EQ(modProg::Announcement(g, GetParam().event), GetParam().line);
 }
 
@@ -271,13 +272,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The player's turn is said; a computer's is heard in its line.
         SayCase{Make(GameEventKind::TurnBegan, 3), "あなたのターン"},
         SayCase{Make(GameEventKind::TurnBegan, 0), ""},
-        SayCase{Make(GameEventKind::LineSaid, 1, -1, -1, {0, 0}, "ここは悩みどころやな"), "ゾルタ「ここは悩みどころやな」"},
-        // A computer's card right after its line; the lead suit is the led card's.
-        SayCase{Make(GameEventKind::CardPlayed, 0, 4, 0), "火５"},
-        SayCase{Make(GameEventKind::CardPlayed, 2, 109), "地10"},
-        // The player chose the card and pressed for it.
-        SayCase{Make(GameEventKind::CardPlayed, 3, 312), ""},
+        SayCase{Make(GameEventKind::LineSaid, 1, -1, -1, {0, 0}, "ここは悩みどころやな"), "「ここは悩みどころやな」"},
+        // Every card with its player, whole when heard alone; the player's
+        // own card is the confirmation of the play.
+        SayCase{Make(GameEventKind::CardPlayed, 0, 4, 0), "リシア 火５"},
+        SayCase{Make(GameEventKind::CardPlayed, 2, 109), "トキマル 地10"},
+        SayCase{Make(GameEventKind::CardPlayed, 3, 312), "あなた 水13"},
+        // The seat after the winner leads next.
+        // ... but the player's own lead is said by its turn, at once.
         SayCase{Make(GameEventKind::TrickWon, 2), "トキマルの勝ち"},
+        SayCase{Make(GameEventKind::TrickWon, 3), "あなたの勝ち、次はリシア"},
         SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {1, 0}), "Red 1 - 0 Black"},
         SayCase{Make(GameEventKind::TricksCounted, -1, -1, -1, {6, 6}), "Red 6 - 6 Black"},
         // The last trick's counts are the round's result, which its message says.
@@ -295,12 +299,51 @@ TEST(Readings, PlayButtonAndTable)
 {
     modProg::GameState g;
     modProg::InitTables(g);
-    g.Mark = {1, 2};
     EXPECT_EQ(modProg::WhyPlayIsOff(g, false, false), "あなたのターンではありません。");
     EXPECT_EQ(modProg::WhyPlayIsOff(g, true, false), "手札から札を選んでください。");
-    EXPECT_EQ(modProg::WhyPlayIsOff(g, true, true), "この札は出せません。台札（地）か切り札（風）の札を出してください。");
     EXPECT_EQ(modProg::RefusedCardReading("火５"), "火５ 出せません");
     EXPECT_EQ(modProg::BafudaReadingPrefix(g, 0), "リシアの札 ");
     EXPECT_EQ(modProg::TeamReading(g, 0), "Redチーム（あなたのチーム）");
     EXPECT_EQ(modProg::TeamReading(g, 1), "Blackチーム");
 }
+
+TEST(Announcement, TheRoundsLastTrickHasNoNextLeader)
+{
+    modProg::GameState g;
+    modProg::InitTables(g);
+    g.TrickNo = modProg::kHandSlots;
+    EXPECT_EQ(modProg::Announcement(g, Make(GameEventKind::TrickWon, 1)), "ゾルタの勝ち");
+}
+
+// What a refused card's reason says the hand may play, for each case of the
+// play rule.
+struct RefusalCase {
+    const char* what;
+    std::array<std::int16_t, 2> mark; // lead, trump
+    std::vector<modProg::CardCode> hand;
+    std::string says;
+};
+
+class Refusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, NamesWhatThisHandMayPlay)
+{
+    modProg::GameState g;
+    modProg::InitTables(g);
+    g.Mark = GetParam().mark;
+    g.PlayCount = 2;
+    for (int slot = 0; slot < modProg::kHandSlots; ++slot) {
+        g.Tefuda[slot][modProg::kHumanSeat] = slot < static_cast<int>(GetParam().hand.size()) ? GetParam().hand[slot] : -1;
+    }
+    EXPECT_EQ(modProg::WhyPlayIsOff(g, true, true), "この札は出せません。" + GetParam().says) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayRule, Refusal,
+    ::testing::Values(
+        RefusalCase{"lead suit and trumps", {1, 2}, {3, 105, 201}, "台札（地）か切り札（風）の札を出してください。"},
+        RefusalCase{"lead suit, no trump", {1, 2}, {3, 105, 301}, "台札（地）の札を出してください。"},
+        RefusalCase{"only trumps", {1, 2}, {3, 201, 301}, "切り札（風）の札を出してください。"},
+        RefusalCase{"neither", {1, 2}, {3, 301}, "どの札でも出せます。"},
+        RefusalCase{"trump led, held", {1, 1}, {3, 105}, "台札・切り札（地）の札を出してください。"},
+        RefusalCase{"trump led, none held", {1, 1}, {3, 301}, "どの札でも出せます。"}));

@@ -84,6 +84,7 @@ public:
         log_.push_back("TefudaSelect:" + std::to_string(index));
     }
     int TefudaSelectedIndex() const override { return selected; }
+    void SetTefudaCurrentIndex(int index) override { current = index; }
     void SetOutputEnabled(bool enabled) override
     {
         output = enabled;
@@ -114,6 +115,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> speakers; // the name handed to each talk window
     std::function<void()> onMessage;
+    int current = -1; // the hand list's current item (not logged: no window shows it)
 
 private:
     Log& log_;

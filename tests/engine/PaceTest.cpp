@@ -143,9 +143,10 @@ TEST_P(Pace, ATricksTalkIsSaidOnceInOrderAndWellWithinTheTrick)
     engine.PlayMatch();
     ASSERT_GE(recorder.tricks.size(), 13u);
 
-    // Each trick says, in order: for a computer its line, then its card; for
-    // the player the turn; then the winner and the counts. Nothing else,
-    // nothing twice.
+    // Each trick says, in order: for a computer its line, then its card with
+    // its name; for the player the turn, then the card played as its
+    // confirmation; then the winner with who leads next, and the counts.
+    // Nothing else, nothing twice.
     const modProg::GameState& g = rig.g;
     std::vector<std::string> all;
     for (const Trick& trick : recorder.tricks) {
@@ -156,14 +157,19 @@ TEST_P(Pace, ATricksTalkIsSaidOnceInOrderAndWellWithinTheTrick)
                 expected.push_back("あなたのターン");
             } else {
                 const std::string& line = trick.said.size() > expected.size() ? trick.said[expected.size()] : "";
-                EXPECT_EQ(line.rfind(g.Chara[seat].Name + "「", 0), 0u) << line;
+                EXPECT_EQ(line.rfind("「", 0), 0u) << line;
                 expected.push_back(line);
-                expected.push_back(trick.cards[play]);
             }
+            expected.push_back(g.Chara[seat].Name + " " + trick.cards[play]);
         }
-        expected.push_back(g.Chara[trick.winner].Name + "の勝ち");
-        // After the round's last trick the result's message says the counts.
-        if (trick.counts[0] + trick.counts[1] < modProg::kHandSlots)
+        // After the round's last trick the result's message says the counts,
+        // and the next round's message who leads; the player's own lead is
+        // said by its turn, at once.
+        const bool lastOfRound = trick.counts[0] + trick.counts[1] == modProg::kHandSlots;
+        const int next = (trick.winner + 1) % modProg::kSeats;
+        expected.push_back(g.Chara[trick.winner].Name + "の勝ち" +
+                           (lastOfRound || next == modProg::kHumanSeat ? "" : "、次は" + g.Chara[next].Name));
+        if (!lastOfRound)
             expected.push_back(modProg::CountText(trick.counts[0], trick.counts[1]));
         EXPECT_EQ(trick.said, expected);
         all.insert(all.end(), trick.said.begin(), trick.said.end());
@@ -177,14 +183,17 @@ TEST_P(Pace, ATricksTalkIsSaidOnceInOrderAndWellWithinTheTrick)
     for (std::size_t t = 0; t < recorder.tricks.size(); ++t) {
         const Trick& trick = recorder.tricks[t];
         int beats = 0;
-        for (std::size_t i = 0; i < trick.said.size(); ++i)
-            beats += (*morae)[at++];
+        std::string heard;
+        for (std::size_t i = 0; i < trick.said.size(); ++i) {
+            beats += (*morae)[at];
+            heard += " / " + trick.said[i] + " (" + std::to_string((*morae)[at++]) + ")";
+        }
         const double spoken = beats / kMoraePerSecond;
         const double trickSeconds = (trick.designedMs + kPlayersThoughtMs) / 1000.0;
         share = std::max(share, spoken / trickSeconds);
         EXPECT_LE(spoken, kShareOfTrick * trickSeconds)
             << "trick " << t + 1 << ": " << beats << " morae, " << spoken << " s of speech in a trick of "
-            << trickSeconds << " s";
+            << trickSeconds << " s:" << heard;
         EXPECT_EQ(trick.designedMs, 13000) << "the game's own pauses of a trick";
     }
     std::printf("longest talk of a trick: %.0f %% of the trick's time\n", share * 100);

@@ -29,6 +29,7 @@ struct TableFromLog {
     std::array<std::string, 4> card;
     std::vector<int> shown;
     std::size_t read = 0; // entries of the log taken in so far
+    const modProg::GameState* g = nullptr;
 
     void Follow(const Log& log)
     {
@@ -36,12 +37,20 @@ struct TableFromLog {
             const std::string& entry = log[read];
             if (entry == "UnloadMain") {
                 const std::size_t at = read;
+                const modProg::GameState* state = g;
                 *this = TableFromLog{};
                 read = at;
+                g = state;
                 continue;
             }
             Sets(entry, "PhaseCaption:", phase) || Sets(entry, "Mark0:", lead) || Sets(entry, "Mark1:", trump) ||
                 Sets(entry, "TeamData0:", tricks) || Sets(entry, "TeamData1:", points);
+            // A message tells the trump (the deal) and the points (a round's
+            // result) before the table shows them.
+            if (entry.rfind("Message:", 0) == 0 && g) {
+                trump = g->MarkName[g->Mark[1]];
+                points = modProg::CountText(g->Point[0], g->Point[1]);
+            }
             for (int seat = 0; seat < 4; ++seat) {
                 const std::string visible = "BafudaVisible" + std::to_string(seat) + ":";
                 Sets(entry, "Bafuda" + std::to_string(seat) + ":", card[seat]);
@@ -76,6 +85,8 @@ TEST_P(TableReadings, SayWhatTheTableShowsAtEveryMoment)
     int moments = 0;
     std::set<std::string> cardReadings;
     TableFromLog table;
+    table.g = &rig.g;
+    std::set<std::string> toldTrumps;
     const auto check = [&] {
         ++moments;
         table.Follow(rig.log);
@@ -90,6 +101,8 @@ TEST_P(TableReadings, SayWhatTheTableShowsAtEveryMoment)
         ASSERT_EQ(shown.Reading(TableQuestion::Scores),
                   "現ラウンドの勝ち数 " + OrNone(table.tricks) + "、チーム別得点 " + OrNone(table.points));
         ASSERT_EQ(shown.Reading(TableQuestion::Turn), table.phase.empty() ? "ターン なし" : table.phase);
+        if (!rig.log.empty() && rig.log.back().rfind("Message:", 0) == 0)
+            toldTrumps.insert(table.trump);
     };
     rig.media.onWait = [&](std::int32_t) { check(); };
     const auto play = PlayFirstAcceptedCard(rig.table, engine);
@@ -104,6 +117,7 @@ TEST_P(TableReadings, SayWhatTheTableShowsAtEveryMoment)
     check();
 
     EXPECT_GT(moments, 100);
+    EXPECT_FALSE(toldTrumps.count("")) << "a message that named the trump while 2 read none";
     EXPECT_GT(changes, moments / 2) << "the answers change as the table does";
     // Four cards read in the order they were played, and none between tricks.
     EXPECT_TRUE(cardReadings.count("場の札 なし"));
@@ -134,4 +148,33 @@ TEST(TableReadings, ReadTheBoxesByTheirNames)
     EXPECT_EQ(rig.log.front(), "Bafuda2:地７");
     EXPECT_EQ(rig.log.back(), "PhaseCaption:あなたのターン");
     EXPECT_EQ(rig.log.size(), 9u);
+}
+
+TEST(TableReadings, RecentLinesComeBackNewestFirst)
+{
+    EngineRig rig;
+    modProg::ShownTable shown(rig.g, rig.table);
+    EXPECT_EQ(shown.Reading(TableQuestion::Recent), "最近 なし");
+    rig.g.TrickNo = 2;
+    const auto played = [](int seat, modProg::CardCode card) {
+        modProg::GameEvent e;
+        e.kind = modProg::GameEventKind::CardPlayed;
+        e.seat = seat;
+        e.card = card;
+        return e;
+    };
+    modProg::GameEvent won;
+    won.kind = modProg::GameEventKind::TrickWon;
+    won.seat = 1;
+    modProg::GameEvent silent; // the deal: its message says it
+    silent.kind = modProg::GameEventKind::Dealt;
+    for (const modProg::GameEvent& e : {played(0, 4), played(1, 12), silent, played(2, 3), played(3, 0), won})
+        shown.OnGameEvent(e);
+    EXPECT_EQ(shown.Reading(TableQuestion::Recent),
+              "最近 ゾルタの勝ち、次はトキマル。あなた 火１。トキマル 火４。ゾルタ 火13。リシア 火５");
+    shown.OnGameEvent(played(0, 5));
+    EXPECT_EQ(shown.Reading(TableQuestion::Recent),
+              "最近 リシア 火６。ゾルタの勝ち、次はトキマル。あなた 火１。トキマル 火４。ゾルタ 火13");
+    shown.UnloadMain();
+    EXPECT_EQ(shown.Reading(TableQuestion::Recent), "最近 なし");
 }

@@ -370,3 +370,27 @@ TEST(InvariantChecksDeathTest, ACardInTwoPlacesStopsADebugBuild)
         },
         "invariant broken: a card is in two places at once");
 }
+
+// A player on the keys starts each turn at the first card the rule allows,
+// whatever the trick: checked at every turn of a whole match.
+TEST(PlayerTurn, StartsTheKeysAtTheFirstAllowedCard)
+{
+    EngineRig rig;
+    modProg::Rng rng(5);
+    modProg::Engine engine(rig.g, rig.table, rig.media, rig.pump, rng);
+    int turns = 0;
+    const auto play = PlayFirstAcceptedCard(rig.table, engine);
+    rig.pump.onEvents = [&] {
+        const modProg::GameState& g = rig.g;
+        int first = -1;
+        for (int slot = 0; slot < modProg::kHandSlots && first < 0; ++slot)
+            if (modProg::Playable(g, modProg::kHumanSeat, slot))
+                first = slot;
+        ASSERT_GE(first, 0);
+        EXPECT_EQ(rig.table.current, first) << "trick " << g.TrickNo << ", play " << g.PlayCount;
+        ++turns;
+        play();
+    };
+    engine.PlayMatch();
+    EXPECT_GE(turns, 13);
+}

@@ -4,7 +4,7 @@
 # the simulator's rounds per second, the two builds taking turns, RUNS times,
 # with the load average before each turn. Speed is measured and reported,
 # never asserted. Usage:
-#   sh tools/sim/compare-speed.sh OLD_BUILD NEW_BUILD [RUNS] [MATCHES]
+#   sh measure/compare-speed.sh OLD_BUILD NEW_BUILD [RUNS] [MATCHES]
 # Each build folder holds bin/trevanta-sim and bin/trevanta_engine_bench (a
 # release build; another commit's can be made in a git worktree of its own).
 set -eu

@@ -6,7 +6,7 @@
 # milliseconds, then each program's median. A program may be named more than
 # once: A B B A evens out what the order of two starts does to them.
 #
-#   unshare -n sh tools/measure-first-window.sh RUNS PROGRAM...
+#   unshare -n sh measure/measure-first-window.sh RUNS PROGRAM...
 #
 # Under `unshare -n` (root) the copies run in a network namespace of their
 # own, so the one-copy rule does not meet another copy on the same machine.
@@ -14,7 +14,7 @@ set -eu
 runs=$1
 shift
 work=$(mktemp -d)
-. "$(dirname "$0")/x11-session.sh"
+. "$(dirname "$0")/../scripts/x11-session.sh"
 require_x_tools Xvfb openbox xdotool xset
 trap 'kill $x_pids 2>/dev/null; rm -rf "$work"' EXIT
 start_x_session

@@ -16,7 +16,7 @@
 // is the browser's own share of a page: documents, style and layout, fonts,
 // compositor tiles, and the WebAssembly pages actually touched.
 //
-//   node tools/measure-web-memory.mjs [site folder] [seconds to settle] [older site folder]
+//   node measure/measure-web-memory.mjs [site folder] [seconds to settle] [older site folder]
 //
 // With an older build's site folder, its match is measured first,
 // beside the same looping page, and both accounts are printed.

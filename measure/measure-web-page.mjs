@@ -12,7 +12,7 @@
 //     a fresh browser, in alternating pairs of `window` seconds, since a
 //     single figure on a shared machine moves by a factor of two or three.
 //
-//   node tools/measure-web-page.mjs [site folder] [seconds] [pairs] [window]
+//   node measure/measure-web-page.mjs [site folder] [seconds] [pairs] [window]
 import fs from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -91,7 +91,7 @@ async function pageFigures() {
     await waitForForm(page, 'frmTitle');
     counting = false;
     console.log(`bytes before the title: ${bytes} (${(bytes / 1048576).toFixed(3)} MiB) in ${files.length} requests`);
-    // A host that sends the precompressed copies (tools/serve-site.py) sends
+    // A host that sends the precompressed copies (scripts/serve-site.py) sends
     // the brotli copy of a file that has one; the headers are left out.
     const compressed = files.reduce((sum, url) => {
       let file = path.join(site, decodeURIComponent(new URL(url).pathname));

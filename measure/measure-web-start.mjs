@@ -5,7 +5,7 @@
 // and with the server gone. The splash's three seconds are part of it.
 // Reported, never asserted.
 //
-//   node tools/measure-web-start.mjs [site folder] [runs]
+//   node measure/measure-web-start.mjs [site folder] [runs]
 import path from 'node:path';
 import { serve, launch, repoRoot, until } from '../tests/web/harness.mjs';
 import { waitForForm } from '../tests/web/game.mjs';

@@ -6,7 +6,7 @@
 // before it at the same rate (the level of the difference signal below the
 // rendering's own). Reported only, never asserted by the tests.
 //
-//   node tools/measure-web-tune.mjs [site folder]
+//   node measure/measure-web-tune.mjs [site folder]
 import path from 'node:path';
 import { serve, launch, repoRoot } from '../tests/web/harness.mjs';
 

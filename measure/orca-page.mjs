@@ -1,9 +1,9 @@
 // Plays a round of the page in a headful Firefox ESR by the keyboard alone,
-// at a person's pace, for Orca to read (tools/orca-page.sh runs it beside
+// at a person's pace, for Orca to read (measure/orca-page.sh runs it beside
 // Orca on a screen and a session bus of its own). A measurement's driver,
 // not a test: it plays, it checks nothing but that the round was played.
 //
-//   node tools/orca-page.mjs SITE-FOLDER [TRICKS] [PACE-MS]
+//   node measure/orca-page.mjs SITE-FOLDER [TRICKS] [PACE-MS]
 // The player's focus is the page's own: a fresh browser has its keys in the
 // address bar, so F6 (a real key, as a person would press it) takes them to
 // the page, and the focus to the title's start button, where the title puts

@@ -5,12 +5,12 @@
 # "SPEECH OUTPUT:" line), the game is played by keys for TRICKS tricks
 # (tests/windows/speech-atspi.py drives it), and Orca's utterances are
 # printed in order, then trick by trick how long they take at a
-# synthesizer's pace against the trick's own time (tools/speech-pace.py). A
+# synthesizer's pace against the trick's own time (measure/speech-pace.py). A
 # measurement, not a test: Orca (Debian: orca, with --no-install-recommends)
 # is not among the game's dependencies. The player asks nothing of the table
 # (the reading keys), so what is heard is the game's own talk.
 #
-#   sh tools/hermetic-run.sh sh tools/orca-speech.sh build/release/bin/trevanta [TRICKS]
+#   sh scripts/hermetic-run.sh sh measure/orca-speech.sh build/release/bin/trevanta [TRICKS]
 # Keys come at a person's pace (Orca speaks a focus only while it is still
 # there). With TREVANTA_ORCA_DEBUG=FILE, Orca's whole debug output is kept in
 # FILE, and what the AT-SPI listener heard in FILE.heard.
@@ -19,9 +19,9 @@ set -u
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 tricks=${2:-1}
 root=$(cd "$(dirname "$0")/.." && pwd)
-. "$root/tools/x11-session.sh"
+. "$root/scripts/x11-session.sh"
 require_x_tools Xvfb openbox xdotool xset dbus-send orca gsettings
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "run this under dbus-run-session (tools/hermetic-run.sh)"; exit 1; }
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "run this under dbus-run-session (scripts/hermetic-run.sh)"; exit 1; }
 
 work=$(mktemp -d)
 cleanup() {
@@ -49,5 +49,5 @@ for said in re.findall(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{", text, re.S)
     print(said.replace('\n', ' / '))
 PY
 echo
-/usr/bin/python3 "$root/tools/speech-pace.py" "$work/orca.txt" --quote 2
+/usr/bin/python3 "$root/measure/speech-pace.py" "$work/orca.txt" --quote 2
 exit $status

@@ -5,7 +5,7 @@
 # time of the matches) and per second of processor time of the whole process
 # (Node's start-up included), which other work on a busy machine disturbs
 # far less. Usage, after building the web preset:
-#   sh web/measure-sim-speed.sh [MATCHES] [NATIVE_SIM]
+#   sh measure/sim-speed-web.sh [MATCHES] [NATIVE_SIM]
 set -eu
 cd "$(dirname "$0")/.."
 MATCHES="${1:-20000}"

@@ -36,7 +36,7 @@ if [ "$TREVANTA_HERMETIC" = namespaces ]; then
     # The browser tests serve the page on 127.0.0.1.
     ip link set lo up
     # X servers started here may then run without lock files (see
-    # tools/x11-session.sh): their sockets are in this folder alone.
+    # scripts/x11-session.sh): their sockets are in this folder alone.
     mkdir -p /tmp/.X11-unix
     mount -t tmpfs -o mode=1777 trevanta-x11 /tmp/.X11-unix
 fi

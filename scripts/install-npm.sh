@@ -12,7 +12,7 @@ if [ -f "$STAMP" ] && cmp -s "$STAMP" "$WEB_DIR/package-lock.json"; then
 fi
 
 if ! command -v npm >/dev/null 2>&1; then
-    echo "install-npm.sh: npm is missing (tools/install-deps.sh installs it)" >&2
+    echo "install-npm.sh: npm is missing (scripts/install-deps.sh installs it)" >&2
     exit 1
 fi
 

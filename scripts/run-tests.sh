@@ -4,7 +4,7 @@
 # whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
-sh tools/install-deps.sh
+sh scripts/install-deps.sh
 
 # Files that git neither tracks nor ignores, before and after: a test must
 # leave nothing in the checkout.
@@ -18,7 +18,7 @@ ctest --preset release -j2
 
 # The web edition, with the data generator and the native simulator of the
 # release build above.
-sh tools/install-npm.sh
+sh scripts/install-npm.sh
 cmake --preset web -DTREVANTA_HOST_BUILD="$PWD/build/release"
 cmake --build --preset web
 ctest --preset web -j2

@@ -4,7 +4,7 @@ every file with its own type, a precompressed copy (name.br, name.gz) to a
 browser that takes it, and the page's content policy on every answer, so
 that the workers run under it too.
 
-    python3 tools/serve-site.py <site folder> <port>
+    python3 scripts/serve-site.py <site folder> <port>
 """
 import http.server
 import os

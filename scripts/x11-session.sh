@@ -2,7 +2,8 @@
 # tools they need, Xvfb on a free display with openbox as the window manager,
 # and finding the game's windows by their design sizes.
 #
-# The sourcing script sets $work (a scratch folder) first; start_x_session
+# The sourcing script sets $work (a scratch folder) first, or calls
+# x_scratch for one that goes with the processes it starts; start_x_session
 # puts the helpers' process ids in $x_pids for the script's own clean-up,
 # and stop_x_session ends them (a script may then start a fresh session).
 
@@ -22,9 +23,19 @@ require_x_tools() {
     done
 }
 
+# A scratch folder ($work) and a list of the script's own processes
+# ($pids): when the script ends, those and the X session's are ended and the
+# folder removed.
+x_scratch() {
+    work=$(mktemp -d)
+    pids=""
+    trap 'for pid in $pids $x_pids; do kill "$pid" 2>/dev/null; done; rm -rf "$work"' EXIT
+    trap 'exit 1' INT TERM
+}
+
 start_x_session() {
     # Xvfb picks a free display and tells us which. In a sandbox of
-    # tools/hermetic-run.sh its sockets are in a folder of the test's own,
+    # scripts/hermetic-run.sh its sockets are in a folder of the test's own,
     # where a lock file would only name a process that the host's other X
     # servers cannot see.
     lock=""

@@ -3,12 +3,12 @@
 # builds nothing): mobile and desktop runs in Debian's chromium, each RUNS
 # times (default 3), printing for each run the machine's load average before
 # and after it, the four categories' scores, the metrics, the element of the
-# largest contentful paint (tools/lighthouse/summary.mjs), then the bytes the
+# largest contentful paint (measure/lighthouse/summary.mjs), then the bytes the
 # page transfers before its title window appears. The performance score
 # follows the processor: on a shared machine read it beside the load and the
 # benchmark index. Reported by hand, never part of the tests.
 #
-#   RUNS=3 KEEP=/tmp/reports NICE=-10 sh tools/lighthouse/run.sh [site folder]
+#   RUNS=3 KEEP=/tmp/reports NICE=-10 sh measure/lighthouse/run.sh [site folder]
 # KEEP, if set, is where the JSON reports and traces stay. NICE, if set,
 # runs Lighthouse and its browser at that niceness (below 0 needs root):
 # ahead of other work on the machine, so that the score shows the page
@@ -27,7 +27,7 @@ work="$(mktemp -d)"
 out="${KEEP:-$work}"
 mkdir -p "$out"
 port=$((20000 + $$ % 20000))
-python3 "$repo/tools/serve-site.py" "$site" "$port" >"$work/server.log" 2>&1 &
+python3 "$repo/scripts/serve-site.py" "$site" "$port" >"$work/server.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; rm -rf "$work"' EXIT INT TERM
 until python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null; do
@@ -53,4 +53,4 @@ for form in mobile desktop; do
 done
 
 # The bytes before the title, from the page measurements (no processor pairs).
-node "$repo/tools/measure-web-page.mjs" "$site" 1 0 | grep '^bytes before the title'
+node "$repo/measure/measure-web-page.mjs" "$site" 1 0 | grep '^bytes before the title'

@@ -6,7 +6,7 @@
 // machine's speed as Lighthouse measured it at the start of the run), so
 // that a loaded machine can be told from a slow page.
 //
-//   node tools/lighthouse/summary.mjs report.json [trace.json] [label]
+//   node measure/lighthouse/summary.mjs report.json [trace.json] [label]
 import fs from 'node:fs';
 
 const [reportFile, traceFile, label = ''] = process.argv.slice(2);

@@ -5,19 +5,13 @@
 # process's, over 10 s each (MEASURE_SECONDS to change), and the resident
 # memory at the end of each, on a virtual X screen.
 #
-#   sh tools/screenshots/measure-idle-cpu.sh [path/to/trevanta]
+#   sh measure/screenshots/measure-idle-cpu.sh [path/to/trevanta]
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$root/build/release/bin/trevanta}
-. "$root/tools/x11-session.sh"
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids $x_pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$root/scripts/x11-session.sh"
+x_scratch
 
 start_x_session
 

@@ -4,22 +4,16 @@
 # docs/screenshots/. Needs xvfb, openbox, xdotool, x11-xserver-utils and
 # imagemagick (import).
 #
-#   sh tools/screenshots/take-screenshots.sh [path/to/trevanta] [output folder]
+#   sh measure/screenshots/take-screenshots.sh [path/to/trevanta] [output folder]
 set -eu
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 game=${1:-$root/build/release/bin/trevanta}
 out=${2:-$root/docs/screenshots}
 mkdir -p "$out"
-. "$root/tools/x11-session.sh"
+. "$root/scripts/x11-session.sh"
 
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids $x_pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+x_scratch
 
 start_x_session
 

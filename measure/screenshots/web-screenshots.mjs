@@ -5,7 +5,7 @@
 // the browser tests compare every engine with (tests/web/looks.test.mjs):
 // the same deal and the same scenes (tests/web/looks.mjs).
 //
-//   node tools/screenshots/web-screenshots.mjs [--phones | --windows] [site folder] [output folder]
+//   node measure/screenshots/web-screenshots.mjs [--phones | --windows] [site folder] [output folder]
 //
 // The site is build/web/site by default (cmake --build --preset web).
 import fs from 'node:fs';

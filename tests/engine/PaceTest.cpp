@@ -6,7 +6,7 @@
 // count serves both.
 //
 // Speech is counted in morae, the beats of spoken Japanese, from MeCab's
-// readings (tools/morae.py), at 8 morae a second, a usual default rate of a
+// readings (measure/morae.py), at 8 morae a second, a usual default rate of a
 // Japanese synthesizer.
 #include "Fakes.h"
 #include "Rng.h"
@@ -35,7 +35,7 @@ constexpr double kMoraePerSecond = 8.0;
 constexpr double kShareOfTrick = 0.8;
 constexpr int kPlayersThoughtMs = 3000;
 
-// The morae of each line, from tools/morae.py (MeCab's readings); nullopt
+// The morae of each line, from measure/morae.py (MeCab's readings); nullopt
 // when MeCab is not installed.
 std::optional<std::vector<int>> Morae(const std::vector<std::string>& lines)
 {

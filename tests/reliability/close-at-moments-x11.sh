@@ -17,7 +17,7 @@
 set -u
 
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-. "$(dirname "$0")/../../tools/x11-session.sh"
+. "$(dirname "$0")/../../scripts/x11-session.sh"
 require_x_tools Xvfb openbox xdotool xset xprop import convert setsid
 
 work=$(mktemp -d)
@@ -29,7 +29,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# No sound card here: the sound goes nowhere. (tools/hermetic-run.sh gives
+# No sound card here: the sound goes nowhere. (scripts/hermetic-run.sh gives
 # the test its runtime folder and session bus.)
 SDL_AUDIODRIVER=dummy
 export SDL_AUDIODRIVER

@@ -13,7 +13,7 @@
 set -u
 
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-. "$(dirname "$0")/../../tools/x11-session.sh"
+. "$(dirname "$0")/../../scripts/x11-session.sh"
 require_x_tools Xvfb openbox xdotool xset xprop setsid
 
 work=$(mktemp -d)

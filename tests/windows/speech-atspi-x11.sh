@@ -15,13 +15,13 @@ set -u
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 tricks=${2:-3}
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/../../tools/x11-session.sh"
+. "$here/../../scripts/x11-session.sh"
 require_x_tools Xvfb openbox xdotool xset dbus-send
 launcher=/usr/libexec/at-spi-bus-launcher
 [ -x "$launcher" ] || { echo "skipped: $launcher is not installed (at-spi2-core)"; exit 77; }
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: pyatspi is not installed (python3-pyatspi)"; exit 77; }
 # The accessibility bus is found through the session bus
-# (tools/hermetic-run.sh gives the test one of its own).
+# (scripts/hermetic-run.sh gives the test one of its own).
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAIL: no session bus: run this under dbus-run-session"; exit 1; }
 
 work=$(mktemp -d)

@@ -9,16 +9,10 @@
 set -u
 
 game=$1
-. "$(dirname "$0")/../../tools/x11-session.sh"
+. "$(dirname "$0")/../../scripts/x11-session.sh"
 require_x_tools weston weston-screenshooter convert Xvfb openbox xdotool xset xprop
 
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids $x_pids; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+x_scratch
 
 mkdir -m 700 "$work/runtime"
 cat >"$work/weston.ini" <<'INI'

@@ -13,7 +13,7 @@ set(_media_src ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(_repo ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
 
 # The npm packages come from web/package-lock.json, installed by a step of
-# their own (sh tools/install-npm.sh), which leaves a copy of the lock file
+# their own (sh scripts/install-npm.sh), which leaves a copy of the lock file
 # it installed from.
 set(_npm_stamp ${_repo}/web/node_modules/.installed-lock)
 file(READ ${_repo}/web/package-lock.json _npm_lock)
@@ -21,7 +21,7 @@ if(EXISTS ${_npm_stamp})
     file(READ ${_npm_stamp} _npm_installed)
 endif()
 if(NOT _npm_installed STREQUAL _npm_lock)
-    message(FATAL_ERROR "web/node_modules does not match web/package-lock.json: run `sh tools/install-npm.sh` first")
+    message(FATAL_ERROR "web/node_modules does not match web/package-lock.json: run `sh scripts/install-npm.sh` first")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_repo}/web/package-lock.json ${_npm_stamp})
 set(_synth ${_repo}/web/node_modules/js-synthesizer)

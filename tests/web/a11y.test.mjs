@@ -125,9 +125,10 @@ test('a round by keyboard alone, told once in the live region, the table read on
     }
     if (mine.length === 1) {
       // The button pressed while off says why.
+      const { why: expected } = await page.evaluate(handAndButton, LIST);
       await page.keyboard.press('Tab');
       const why = await ask(page, 'Space');
-      if (why !== start.why) problems.push(`the button pressed while off said "${why}", not "${start.why}"`);
+      if (!expected || why !== expected) problems.push(`the button pressed while off said "${why}", not "${expected}"`);
       await page.keyboard.down('Shift');
       await page.keyboard.press('Tab');
       await page.keyboard.up('Shift');

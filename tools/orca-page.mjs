@@ -74,9 +74,11 @@ try {
         console.log(`in the message and 遊び方 the page saw: ${(await page.evaluate(() => window.keysSeen.splice(0))).join(' ')}`);
       }
       messages += 1;
+      // A message can follow at once in a window of its own: this one gone.
+      await page.$eval('[data-form="frmMsg"]', (el) => { el.dataset.confirmed = 'yes'; });
       await until(page, () => !!document.querySelector('[data-window="frmMsg"][data-ready]'));
       key('Return');
-      await until(page, () => !document.querySelector('[data-form="frmMsg"]'), undefined, 60000);
+      await until(page, () => !document.querySelector('[data-form="frmMsg"][data-confirmed]'), undefined, 60000);
       continue;
     }
     const before = await look(page);

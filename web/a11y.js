@@ -184,9 +184,12 @@
     if (playersTurn && focusHand()) event.preventDefault();
   });
 
-  function onPlayPressed() {
-    if (main('cmdOutput')?.getAttribute('aria-disabled') === 'true') answer(help.why);
-  }
+  // Judged before the game takes the press (its input runs the game on from
+  // the button's own listener): a press that plays turns the button off.
+  window.addEventListener('click', (event) => {
+    const play = main('cmdOutput');
+    if (play && event.target === play && play.getAttribute('aria-disabled') === 'true') answer(help.why);
+  }, true);
 
   inside.watch((what, d) => {
     switch (what) {
@@ -197,10 +200,7 @@
           const list = main('lstTefuda');
           if (list) list.addEventListener('keydown', onHandKey);
           const play = main('cmdOutput');
-          if (play) {
-            play.addEventListener('click', onPlayPressed);
-            play.addEventListener('blur', describePlay);
-          }
+          if (play) play.addEventListener('blur', describePlay);
         }
         break;
       case 'tableReadings':

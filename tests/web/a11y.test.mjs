@@ -143,7 +143,12 @@ test('a round by keyboard alone, told once in the live region, the table read on
       const onButton = await page.evaluate(() => document.activeElement?.dataset.control);
       if (onButton !== 'cmdOutput') problems.push(`Tab from 手札 reached ${onButton}`);
       else if (mine.length === 1) problems.push(...ringProblems(await page.evaluate(focusRing)));
+      const answers = await page.evaluate(() => window.answers.length);
       await page.keyboard.press('Space');
+      await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
+      // The play is confirmed in the live log, and nothing else is said.
+      const said = await page.evaluate((n) => window.answers.slice(n), answers);
+      if (said.length > 0) problems.push(`the play by the button also said ${JSON.stringify(said)}`);
     }
     await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
     mine.push(before.hand[choice]);

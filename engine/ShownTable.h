@@ -34,19 +34,20 @@ enum class TableQuestion {
 };
 
 // The key that asks each question, wherever the focus is in the game's
-// windows: the digits of the main row, which no screen reader takes for
-// itself where the player is (the hand and the play button) and which mean
-// nothing else to the game.
+// windows, named as a browser's KeyboardEvent.key and Qt's QKeySequence both
+// name it. Function keys: a screen reader reading a page (a message, 遊び方)
+// keeps letters and digits for its own moves (Orca's 1 to 6 go to headings),
+// but passes these on, and on the desktop no reader takes them; F1 is 遊び方.
 struct TableKey {
-    char key;
+    const char* key;
     TableQuestion question;
 };
 inline constexpr std::array<TableKey, 5> kTableKeys{{
-    {'1', TableQuestion::Cards},
-    {'2', TableQuestion::Suits},
-    {'3', TableQuestion::Scores},
-    {'4', TableQuestion::Turn},
-    {'5', TableQuestion::Recent},
+    {"F2", TableQuestion::Cards},
+    {"F3", TableQuestion::Suits},
+    {"F4", TableQuestion::Scores},
+    {"F5", TableQuestion::Turn},
+    {"F6", TableQuestion::Recent},
 }};
 
 class ShownTable final : public TableWindow, public GameListener {

@@ -1,14 +1,20 @@
 // Plays a round of the page in a headful Firefox ESR by the keyboard alone,
 // at a person's pace, for Orca to read (measure/orca-page.sh runs it beside
 // Orca on a screen and a session bus of its own). A measurement's driver,
-// not a test: it plays, it checks nothing but that the round was played.
+// not a test: it plays, and notes which of the keys pressed reached the page.
 //
 //   node measure/orca-page.mjs SITE-FOLDER [TRICKS] [PACE-MS]
-// The player's focus is the page's own: a fresh browser has its keys in the
-// address bar, so F6 (a real key, as a person would press it) takes them to
-// the page, and the focus to the title's start button, where the title puts
-// it; then Return on the title and on each message, and at each turn the arrow keys through 手札
-// to a card the rule allows, then Return.
+// Every key is a real one (xdotool, through the X server), so that Orca
+// meets it as it meets a player's: in browse mode it keeps the keys of its
+// own moves. A fresh browser has its keys in the address bar, so F6 takes
+// them to the page, and the focus to the title's start button, where the
+// title puts it; then Return on the title and on each message. In the deal's
+// message the game's keys are tried as a player would: a digit (Orca's), F3,
+// F1 for 遊び方, Down to read in it, F2 there, Escape. At each turn Return
+// plays the card the turn starts on; every third turn the player goes down
+// one card first (a card the rule may refuse: Return then says why, and the
+// player goes back up), and every other turn plays by Tab and the play
+// button (Space), leaving the focus there.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
@@ -16,7 +22,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import { execFileSync } from 'node:child_process';
 import { serve, until, sleep } from '../tests/web/harness.mjs';
-import { look, nextWait, acceptable, confirmMessage, START_BUTTON } from '../tests/web/game.mjs';
+import { look, nextWait, START_BUTTON } from '../tests/web/game.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const puppeteer = createRequire(path.join(here, '../web/package.json'))('puppeteer-core');
@@ -40,36 +46,75 @@ try {
   await page.goto(server.url, { waitUntil: 'load' });
   await until(page, () => !!document.querySelector('[data-form="frmTitle"]'), undefined, 60000);
   await sleep(pace);
-  execFileSync('xdotool', ['key', 'F6']);
+  const key = (name) => execFileSync('xdotool', ['key', name]);
+  key('F6');
   await until(page, () => document.hasFocus(), undefined, 10000, 100);
   // Where the title put it before the keys came to the page.
   await page.$eval(START_BUTTON, (button) => button.focus());
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    document.addEventListener('keydown', (event) => window.keysSeen.push(event.key), true);
+  });
   await sleep(pace);
-  await page.keyboard.press('Enter');
+  key('Return');
   // The player plays once a trick: the trick of the player's last card ends
   // before the player's next turn, or with a round's result.
   let played = 0;
+  let messages = 0;
   for (;;) {
     const state = await nextWait(page, 120000);
     if (played >= tricks || (state !== 'message' && state !== 'turn')) break;
     if (state === 'message') {
       await sleep(pace * 2);
-      await confirmMessage(page);
+      if (messages === 0) {
+        for (const name of ['2', 'F3', 'F1', 'Down', 'Down', 'F2', 'Escape']) {
+          key(name);
+          await sleep(pace * 2);
+        }
+        console.log(`in the message and 遊び方 the page saw: ${(await page.evaluate(() => window.keysSeen.splice(0))).join(' ')}`);
+      }
+      messages += 1;
+      // A message can follow at once in a window of its own: this one gone.
+      await page.$eval('[data-form="frmMsg"]', (el) => { el.dataset.confirmed = 'yes'; });
+      await until(page, () => !!document.querySelector('[data-window="frmMsg"][data-ready]'));
+      key('Return');
+      await until(page, () => !document.querySelector('[data-form="frmMsg"][data-confirmed]'), undefined, 60000);
       continue;
     }
     const before = await look(page);
-    const choice = acceptable(before.hand, before.lead, before.trump).indexOf(true);
     await sleep(pace);
-    await page.keyboard.press('Home');
-    for (let i = 0; i < choice; i += 1) {
+    const gone = () => until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n,
+      [LIST, before.hand.length]);
+    const handNow = async () => (await look(page)).hand.length;
+    if (played % 3 === 1 && before.hand.length > 1) {
+      key('Down');
       await sleep(pace);
-      await page.keyboard.press('ArrowDown');
+      key('Return');
+      await sleep(pace * 2);
+      if (await handNow() < before.hand.length) {
+        played += 1;
+        continue;
+      }
+      key('Up');
+      await sleep(pace);
     }
-    await until(page, ([sel, k]) => document.querySelector(sel)?.children[k]?.getAttribute('aria-selected') === 'true',
-      [LIST, choice]);
-    await sleep(pace);
-    await page.keyboard.press('Enter');
-    await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
+    if (played % 2 === 1) {
+      key('Tab');
+      await sleep(pace);
+      const ready = await look(page);
+      if (!ready.playEnabled) {
+        key('shift+Tab');
+        await sleep(pace);
+        key('space');
+        await sleep(pace);
+        key('Tab');
+        await sleep(pace);
+      }
+      key('space');
+    } else {
+      key('Return');
+    }
+    await gone();
     played += 1;
   }
   // Time for the last words to be read.

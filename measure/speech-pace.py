@@ -32,7 +32,8 @@ import morae as mora  # noqa: E402
 
 STAMP = re.compile(r'^(\d\d):(\d\d):(\d\d\.\d+) - ', re.M)
 COUNTS = re.compile(r'^Red \d+ - \d+ Black(?:\.?$|。)')
-WINNER = re.compile(r'^\S+の勝ち\.?$')
+# The winner, with who leads next unless the player does.
+WINNER = re.compile(r'^\S+?の勝ち(?:、次は\S+)?\.?$')
 # A trick's winning card flashes this long after its winner is said.
 FLASH_S = 3.0
 GAME_EVENTS = ('object:state-changed:showing', 'object:children-changed:add', 'object:text-changed:insert')

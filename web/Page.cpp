@@ -39,7 +39,7 @@ EM_JS(void, js_tell_game, (const char* kind, int mine, const char* line), {
 });
 EM_JS(void, js_set_table_readings, (const char* keys, const char* readings), {
     const texts = UTF8ToString(readings).split("\n");
-    TrevantaPage.setTableReadings(Array.from(UTF8ToString(keys), (key, i) => ({ key, text: texts[i] || "" })));
+    TrevantaPage.setTableReadings(UTF8ToString(keys).split("\n").map((key, i) => ({ key, text: texts[i] || "" })));
 });
 EM_JS(void, js_set_play_help, (const char* why, int refused, const char* reading, const char* playable), {
     TrevantaPage.setPlayHelp(UTF8ToString(why), refused, UTF8ToString(reading),
@@ -68,6 +68,9 @@ EM_JS(void, js_add_list_item, (const char* form, const char* control, const char
 });
 EM_JS(void, js_select_list_item, (const char* form, const char* control, int index), {
     TrevantaPage.selectListItem(UTF8ToString(form), UTF8ToString(control), index);
+});
+EM_JS(void, js_set_current_list_item, (const char* form, const char* control, int index), {
+    TrevantaPage.setCurrentListItem(UTF8ToString(form), UTF8ToString(control), index);
 });
 
 EM_JS(int, js_time_divisor, (), {
@@ -147,14 +150,24 @@ void SetReading(WindowName form, ControlName control, int index, const std::stri
 
 void TellGame(const char* kind, bool mine, const std::string& line) { js_tell_game(kind, mine ? 1 : 0, line.c_str()); }
 
-void SetTableReadings(const std::string& keys, const std::vector<std::string>& readings)
+namespace {
+
+// Neither a key's name nor a reading (names, cards, suits, counts and the
+// lines told) holds a line break.
+std::string Lines(const std::vector<std::string>& texts)
 {
-    // A reading never holds a line break: names, cards, suits and counts.
     std::string joined;
-    for (std::size_t i = 0; i < readings.size(); ++i) {
-        joined += (i > 0 ? "\n" : "") + readings[i];
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        joined += (i > 0 ? "\n" : "") + texts[i];
     }
-    js_set_table_readings(keys.c_str(), joined.c_str());
+    return joined;
+}
+
+} // namespace
+
+void SetTableReadings(const std::vector<std::string>& keys, const std::vector<std::string>& readings)
+{
+    js_set_table_readings(Lines(keys).c_str(), Lines(readings).c_str());
 }
 
 void SetPlayHelp(const std::string& why, int refused, const std::string& reading, const std::vector<bool>& playable)
@@ -199,6 +212,11 @@ void AddListItem(WindowName form, ControlName control, const std::string& text)
 }
 
 void SelectListItem(WindowName form, ControlName control, int index) { js_select_list_item(form.c_str(), control.c_str(), index); }
+
+void SetCurrentListItem(WindowName form, ControlName control, int index)
+{
+    js_set_current_list_item(form.c_str(), control.c_str(), index);
+}
 
 double Now() { return emscripten_get_now(); }
 

@@ -81,14 +81,17 @@ void LoadPicture(WindowName form, ControlName control, int index, const std::str
 void ClearList(WindowName form, ControlName control);
 void AddListItem(WindowName form, ControlName control, const std::string& text);
 void SelectListItem(WindowName form, ControlName control, int index);
+// The item the list's keys move from, not selected (-1: none); a selection
+// made later moves it along.
+void SetCurrentListItem(WindowName form, ControlName control, int index);
 
 // ---- what happens, for a player who listens
 // `kind` names the game's event ("turn", "played", ...); `mine` when it is
 // the player's own seat's; `line` what a screen reader says ("" for nothing).
 void TellGame(const char* kind, bool mine, const std::string& line);
-// What each of the table's reading keys reads now: `keys` one character a
-// key, `readings` one each, in that order.
-void SetTableReadings(const std::string& keys, const std::vector<std::string>& readings);
+// What each of the table's reading keys reads now: `keys` the keys' names
+// (KeyboardEvent.key), `readings` one each, in that order.
+void SetTableReadings(const std::vector<std::string>& keys, const std::vector<std::string>& readings);
 // Why frmMain's play button is off ("" when it is on), and the reading of the
 // hand list's item `refused` that the play rule refuses (-1 for none), and
 // which items the rule lets the player play now (none outside the turn).

@@ -20,6 +20,8 @@ WebGame::WebGame(std::uint64_t seed)
     table_.SetEngine(&engine_);
     table_.SetShown(&shown_);
     engine_.AddListener(&table_);
+    // What the game told, kept for the key that says it again.
+    engine_.AddListener(&shown_);
     table_.SetOnUserClose([this] { EndProgram(); });
     events_.SetInputHandler(this);
 }

@@ -182,6 +182,12 @@ void WebTable::SetTefudaSelectedIndex(int index)
     UpdatePlayHelp();
 }
 
+void WebTable::SetTefudaCurrentIndex(int index)
+{
+    EnsureMain();
+    page::SetCurrentListItem(kMain, "lstTefuda", index >= 0 && index < static_cast<int>(items_.size()) ? index : -1);
+}
+
 int WebTable::TefudaSelectedIndex() const
 {
     return mainSerial_ != 0 ? selected_ : -1;
@@ -257,10 +263,10 @@ void WebTable::Form_QueryUnload(bool byProgram)
 void WebTable::SetShown(modProg::ShownTable* shown)
 {
     const auto tell = [shown] {
-        std::string keys;
+        std::vector<std::string> keys;
         std::vector<std::string> readings;
         for (const modProg::TableKey& key : modProg::kTableKeys) {
-            keys += key.key;
+            keys.emplace_back(key.key);
             readings.push_back(shown->Reading(key.question));
         }
         page::SetTableReadings(keys, readings);

@@ -64,6 +64,7 @@ public:
     void AddTefudaItem(const std::string& text) override;
     void SetTefudaEnabled(bool enabled) override;
     void SetTefudaSelectedIndex(int index) override;
+    void SetTefudaCurrentIndex(int index) override;
     int TefudaSelectedIndex() const override;
     void SetOutputEnabled(bool enabled) override;
     bool OutputEnabled() const override;

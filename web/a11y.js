@@ -1,12 +1,15 @@
 // The table as a screen reader hears it: one polite live region says, in
 // order, what the game tells has happened (the player's turn, the
-// characters' lines and cards, the tricks' winners and the counts), each
-// once and nameless, so that nothing but the line is read; the digit keys
-// read the table out on asking (the cards on it, 台札 and 切り札, the counts
-// and points, whose turn) into a second region; the focus goes to the hand
-// when the player's turn begins and comes back to it when a message closes
-// during that turn, and a talk window leaves it alone; the play button says
-// why it is unavailable, and Return on a card the rule refuses says it too.
+// characters' lines and every card with its player, the player's own card
+// as the confirmation of the play, the tricks' winners and the counts), each
+// once and nameless, so that nothing but the line is read; the game's
+// reading keys read the table out on asking (the cards on it, 台札 and 切り札,
+// the counts and points, whose turn, the last lines told) into a second
+// region, wherever the focus is; the focus goes to the hand when the
+// player's turn begins, on the card the keys start from, and comes back to
+// it when a message closes during that turn, and a talk window leaves it
+// alone; the play button says why it is unavailable, and Return on a card
+// the rule refuses says it too.
 //
 // The game makes every word said here and tells when things happen
 // (TrevantaPageInside.watch: 'game' and 'playHelp'); this file only puts
@@ -98,23 +101,33 @@
 
   // ---- the hand and the play button ---------------------------------------------
   let playersTurn = false;
-  let help = { why: '', refused: -1, reading: '' };
+  let help = { why: '', refused: -1, reading: '', playable: [] };
 
-  // Each card is an option the reader speaks as the selection moves; the
-  // card the rule refuses reads as refused, and the button says why.
+  // Each card is an option the reader speaks as the keys move (the
+  // selection, or before one the card the game made current, which is read
+  // as the hand gets the focus); the card the rule refuses reads as refused,
+  // and the button says why.
   function describeHand() {
     const list = main('lstTefuda');
     if (!list) return;
-    let selected = null;
+    const current = inside.currentItem(list);
     [...list.children].forEach((item, i) => {
       item.id = `tefuda-${i}`;
       if (i === help.refused) item.setAttribute('aria-label', help.reading);
       else item.removeAttribute('aria-label');
-      if (item.getAttribute('aria-selected') === 'true') selected = item;
     });
-    if (selected) list.setAttribute('aria-activedescendant', selected.id);
+    if (current >= 0) list.setAttribute('aria-activedescendant', list.children[current].id);
     else list.removeAttribute('aria-activedescendant');
-    if (whyText) whyText.textContent = help.why;
+    describePlay();
+  }
+
+  // A reader says again the description of the focused button whenever it
+  // changes: on the button just pressed it would say "not your turn" after
+  // every play, which sounds like a refusal of the card. While the button
+  // has the focus its reason stays as it was read; pressed while off, it
+  // says the reason of the moment.
+  function describePlay() {
+    if (whyText && document.activeElement !== main('cmdOutput')) whyText.textContent = help.why;
   }
 
   // The table is the window in use and nothing modal is up.
@@ -133,32 +146,50 @@
   // ---- the table read on asking ---------------------------------------------------
   let readings = [];
 
-  // The digits of the main row, wherever the focus is on the page.
+  // The game's reading keys, wherever the focus is on the page while the
+  // table is up (a message, 遊び方 and the browser's own reading mode too).
   document.addEventListener('keydown', (event) => {
-    if (event.ctrlKey || event.altKey || event.metaKey || event.isComposing
-      || event.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD) return;
+    if (event.ctrlKey || event.altKey || event.metaKey || event.shiftKey || event.isComposing) return;
     const reading = readings.find((r) => r.key === event.key);
     if (!reading || !inside.isShown('frmMain')) return;
     event.preventDefault();
     if (!event.repeat) answer(reading.text);
   });
 
-  // Return on the hand plays the chosen card when the rule allows it, and
-  // else says why not.
+  // Return on the hand plays the card the keys are on when the rule allows
+  // it, and else says why not: the chosen card, or before a choice the card
+  // the turn started on, which is chosen first.
+  let refusalAsked = false;
   function onHandKey(event) {
     if (event.key !== 'Enter' || event.isComposing || event.ctrlKey || event.altKey || event.metaKey) return;
     const play = main('cmdOutput');
-    if (!play) return;
+    const list = main('lstTefuda');
+    if (!play || !list) return;
     event.preventDefault();
     if (event.repeat) return;
-    if (play.getAttribute('aria-disabled') === 'true') answer(help.why);
-    else inside.post('frmMain', 'cmdOutput', -1);
+    const current = inside.currentItem(list);
+    if (playersTurn && inside.selectedItem(list) < 0 && current >= 0) {
+      inside.post('frmMain', 'lstTefuda', current);
+      if (help.playable[current]) inside.post('frmMain', 'cmdOutput', -1);
+      else refusalAsked = true;
+    } else if (play.getAttribute('aria-disabled') === 'true') {
+      answer(help.why);
+    } else {
+      inside.post('frmMain', 'cmdOutput', -1);
+    }
   }
 
   // 遊び方 closed during the player's turn: back to the hand, not the link.
   document.addEventListener('trevanta-rules-closed', (event) => {
     if (playersTurn && focusHand()) event.preventDefault();
   });
+
+  // Judged before the game takes the press (its input runs the game on from
+  // the button's own listener): a press that plays turns the button off.
+  window.addEventListener('click', (event) => {
+    const play = main('cmdOutput');
+    if (play && event.target === play && play.getAttribute('aria-disabled') === 'true') answer(help.why);
+  }, true);
 
   inside.watch((what, d) => {
     switch (what) {
@@ -168,6 +199,8 @@
           labelTable();
           const list = main('lstTefuda');
           if (list) list.addEventListener('keydown', onHandKey);
+          const play = main('cmdOutput');
+          if (play) play.addEventListener('blur', describePlay);
         }
         break;
       case 'tableReadings':
@@ -185,6 +218,8 @@
       case 'playHelp':
         help = d;
         describeHand();
+        if (refusalAsked && d.refused >= 0) answer(help.why);
+        refusalAsked = false;
         break;
       case 'list':
         if (d.form === 'frmMain') describeHand();

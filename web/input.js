@@ -104,16 +104,18 @@
       const index = itemOf(event.target);
       if (index >= 0) post(form, name, index);
     });
-    // The keys move from the selection shown, which is the game's.
+    // The keys move from the selection shown, which is the game's, or
+    // before one from the item the game made current; Space selects that.
     list.addEventListener('keydown', (event) => {
       const count = list.children.length;
-      if (count === 0) return;
-      const current = parts.widgets.selectedItem(list);
+      if (count === 0 || event.ctrlKey || event.altKey || event.metaKey) return;
+      const current = parts.widgets.currentItem(list);
       let next = -1;
       if (event.key === 'ArrowDown') next = current < 0 ? 0 : Math.min(count - 1, current + 1);
       else if (event.key === 'ArrowUp') next = current < 0 ? 0 : Math.max(0, current - 1);
       else if (event.key === 'Home') next = 0;
       else if (event.key === 'End') next = count - 1;
+      else if (event.key === ' ') next = Math.max(0, current);
       else return;
       event.preventDefault();
       post(form, name, next);

@@ -125,6 +125,12 @@
         tell('list', { form: formName, name });
       });
     },
+    setCurrentListItem(formName, name, index) {
+      onControl(formName, name, -1, (el) => {
+        widgets.setCurrent(el, index);
+        tell('list', { form: formName, name });
+      });
+    },
     timeDivisor: parts.timeDivisor,
     sleep: input.sleep,
     takeInput: input.take,
@@ -136,6 +142,9 @@
     watch(fn) { watchers.push(fn); },
     control,
     isShown: windows.isShown,
+    // The list's item selected, and the one its keys move from (-1: none).
+    selectedItem: widgets.selectedItem,
+    currentItem: widgets.currentItem,
     windowOf: windows.windowOf,
     // Input as the player's own on that window's control.
     post(formName, name, index) { input.post(windows.get(formName), name, index); },

@@ -1,7 +1,8 @@
-// 遊び方: a panel over the game, opened by the link outside the windows at
-// any moment. The game goes on underneath; the panel takes the focus while
-// open and gives it back to the link when closed (閉じる or Escape, and with
-// a finger a tap beside it or Back), unless the game takes it for the
+// 遊び方: a panel over the game, opened by the link outside the windows (or
+// F1) at any moment. The game goes on underneath; the panel takes the focus
+// while open and gives it back where it was (the link when that has gone)
+// when closed (閉じる or Escape, and with a finger a tap beside it or Back),
+// unless the game takes it for the
 // player's turn (the 'trevanta-rules-closed' event, cancelled by whoever
 // moved the focus elsewhere). Its text is the desktop's too: design.js
 // carries it from design/rules.json.
@@ -38,8 +39,11 @@
   backdrop.hidden = true;
   panel.before(backdrop);
   let historyStep = false;
+  // Where the focus was when the panel opened, to go back to.
+  let openedFrom = null;
 
   function open() {
+    if (panel.hidden && !panel.contains(document.activeElement)) openedFrom = document.activeElement;
     panel.hidden = false;
     backdrop.hidden = !touch();
     link.setAttribute('aria-expanded', 'true');
@@ -60,7 +64,10 @@
       history.back();
     }
     const closed = new Event('trevanta-rules-closed', { cancelable: true });
-    if (document.dispatchEvent(closed)) link.focus();
+    if (!document.dispatchEvent(closed)) return;
+    const back = openedFrom && openedFrom !== document.body && openedFrom.isConnected
+      && !openedFrom.closest('[inert]') ? openedFrom : link;
+    back.focus();
   }
 
   backdrop.addEventListener('click', shut);
@@ -76,10 +83,18 @@
     else shut();
   });
   close.addEventListener('click', shut);
-  panel.addEventListener('keydown', (event) => {
-    if (event.key !== 'Escape') return;
-    event.preventDefault();
-    shut();
+  // F1 opens the panel and Escape closes it wherever the focus is: a screen
+  // reader's reading mode moves the focus out of the panel as it reads (to
+  // the page itself), and F1 is the desktop's key for 遊び方.
+  document.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.shiftKey || event.isComposing) return;
+    if (event.key === 'F1') {
+      event.preventDefault();
+      if (!event.repeat) open();
+    } else if (event.key === 'Escape' && !panel.hidden) {
+      event.preventDefault();
+      shut();
+    }
   });
   // Return in the panel must not confirm a message behind it.
   panel.addEventListener('keydown', (event) => { if (event.key === 'Enter') event.stopPropagation(); });

@@ -249,22 +249,37 @@
     list.appendChild(item);
   }
 
+  // Keep item `index` in sight, as a list box scrolls to its selection.
+  function keepInSight(list, index) {
+    if (index < 0 || index >= list.children.length) return;
+    const first = firstShown(list);
+    if (index < first) scrollTo(list, index);
+    else if (index >= first + wholeItems(list)) scrollTo(list, index - wholeItems(list) + 1);
+  }
+
+  // The item the keys move from: the selection, and before any, the item
+  // the game made current.
   function selectItem(list, index) {
     Array.prototype.forEach.call(list.children, (item, i) => {
       item.setAttribute('aria-selected', i === index ? 'true' : 'false');
+      if (index >= 0) item.toggleAttribute('data-current', i === index);
     });
-    // Keep it in sight, as a list box scrolls to its selection.
-    if (index >= 0 && index < list.children.length) {
-      const first = firstShown(list);
-      if (index < first) scrollTo(list, index);
-      else if (index >= first + wholeItems(list)) scrollTo(list, index - wholeItems(list) + 1);
-    }
+    keepInSight(list, index);
+  }
+
+  function setCurrent(list, index) {
+    Array.prototype.forEach.call(list.children, (item, i) => item.toggleAttribute('data-current', i === index));
+    keepInSight(list, index);
   }
 
   const selectedItem = (list) => Array.prototype.findIndex.call(list.children,
     (item) => item.getAttribute('aria-selected') === 'true');
+  const currentItem = (list) => {
+    const selected = selectedItem(list);
+    return selected >= 0 ? selected : Array.prototype.findIndex.call(list.children, (item) => item.hasAttribute('data-current'));
+  };
 
   parts.widgets = Object.freeze({
-    build, closeBox, shownText, setPicture, loadPicture, addItem, selectItem, selectedItem,
+    build, closeBox, shownText, setPicture, loadPicture, addItem, selectItem, setCurrent, selectedItem, currentItem,
   });
 })();

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeySequence>
 #include <QPointer>
 
 #include <functional>
@@ -330,11 +331,10 @@ void TableView::PlayFromHand()
 
 bool TableView::ReadTable(const QKeyEvent& key)
 {
-    if (!main_ || !main_->isVisible() || shown_ == nullptr || key.modifiers() != Qt::NoModifier ||
-        key.text().size() != 1)
+    if (!main_ || !main_->isVisible() || shown_ == nullptr || key.modifiers() != Qt::NoModifier)
         return false;
     for (const modProg::TableKey& reading : modProg::kTableKeys) {
-        if (key.text() == QChar::fromLatin1(reading.key)) {
+        if (QKeySequence(key.key()) == QKeySequence::fromString(QString::fromLatin1(reading.key))) {
             if (!key.isAutoRepeat())
                 announcer_->Say(Q(shown_->Reading(reading.question)));
             return true;

@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { serve, launch, openGame, siteDir, siteBuilt, until } from './harness.mjs';
-import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, focusRing, ringProblems, recordAnnouncements, checkTold, HUMAN_TURN, SUITS } from './game.mjs';
+import { look, nextWait, waitForForm, acceptable, confirmMessage, playTurn, focusRing, ringProblems, recordAnnouncements, checkTold, recentReading, checkKeysInMessage, ask, KEYS, HUMAN_TURN } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
@@ -22,12 +22,17 @@ async function selectByKeys(page, index) {
   }
 }
 
-// Presses `key` and returns what the table's reading region says to it.
-async function ask(page, key) {
-  const count = await page.evaluate(() => window.answers.length);
-  await page.keyboard.press(key);
-  await until(page, (n) => window.answers.length > n, count);
-  return page.evaluate(() => window.answers[window.answers.length - 1]);
+// Runs in the page: the hand as a reader finds it, and the play button's
+// reason as read.
+function handAndButton(sel) {
+  const list = document.querySelector(sel);
+  const button = document.querySelector('[data-form="frmMain"] [data-control="cmdOutput"]');
+  return {
+    current: [...list.children].indexOf(document.getElementById(list.getAttribute('aria-activedescendant'))),
+    selected: [...list.children].findIndex((item) => item.getAttribute('aria-selected') === 'true'),
+    focus: document.activeElement?.dataset.control,
+    why: document.getElementById(button.getAttribute('aria-describedby'))?.textContent,
+  };
 }
 
 test('a round by keyboard alone, told once in the live region, the table read on asking', { skip, timeout: 240000 }, async (t) => {
@@ -46,6 +51,7 @@ test('a round by keyboard alone, told once in the live region, the table read on
   while (messages < 3) {
     const state = await nextWait(page);
     if (state === 'message') {
+      if (messages === 0) problems.push(...await checkKeysInMessage(page));
       // The focused 確認 reads what it confirms: a reader may say nothing
       // of the dialog around it.
       const read = await page.evaluate(() => {
@@ -62,21 +68,26 @@ test('a round by keyboard alone, told once in the live region, the table read on
     if (!focus) problems.push(`turn ${mine.length + 1}: the focus is not in 手札`);
     else if (mine.length === 0) problems.push(...ringProblems(await page.evaluate(focusRing)));
     const before = await look(page);
+    const ok = acceptable(before.hand, before.lead, before.trump);
+    const choice = ok.indexOf(true);
+    // The turn starts on the first card the rule allows, not chosen: the
+    // hand reads it as the focus comes, the play button stays off.
+    const start = await page.evaluate(handAndButton, LIST);
+    if (start.current !== choice || start.selected !== -1 || before.playEnabled) {
+      problems.push(`turn ${mine.length + 1}: the turn starts on ${JSON.stringify(start)}, the button ${before.playEnabled ? 'on' : 'off'}; allowed first: ${choice}`);
+    }
     if (mine.length === 0) {
       // The table read on asking, as it shows: the cards in the order they
-      // were played (the trick's lines name their players), the suits, the
-      // counts and points, whose turn.
-      const told = (await page.evaluate(() => window.said)).flatMap((p) => p.split('。'));
-      const plays = [];
-      for (const [i, line] of told.entries()) {
-        const card = line.match(new RegExp(`^[${SUITS.join('')}](?:[１-９]|1[0-3])$`));
-        if (card) plays.push(`${told[i - 1].split('「')[0]} ${line}`);
-      }
+      // were played, the suits, the counts and points, whose turn, and the
+      // last lines told.
+      const said = await page.evaluate(() => window.said);
+      const plays = said.flatMap((p) => p.split('。')).filter((line) => /^(リシア|ゾルタ|トキマル) /.test(line));
       const expected = [
-        ['1', `場の札 ${plays.join('、') || 'なし'}`],
-        ['2', `台札 ${before.lead || 'なし'}、切り札 ${before.trump}`],
-        ['3', `現ラウンドの勝ち数 ${before.tricks}、チーム別得点 ${before.points}`],
-        ['4', HUMAN_TURN],
+        [KEYS.cards, `場の札 ${plays.join('、') || 'なし'}`],
+        [KEYS.suits, `台札 ${before.lead || 'なし'}、切り札 ${before.trump}`],
+        [KEYS.scores, `現ラウンドの勝ち数 ${before.tricks}、チーム別得点 ${before.points}`],
+        [KEYS.turn, HUMAN_TURN],
+        [KEYS.recent, recentReading(said)],
       ];
       for (const [key, reading] of expected) {
         const heard = await ask(page, key);
@@ -84,7 +95,13 @@ test('a round by keyboard alone, told once in the live region, the table read on
       }
       if (JSON.stringify(await look(page)) !== JSON.stringify(before)) problems.push('a reading key changed the table');
     }
-    const ok = acceptable(before.hand, before.lead, before.trump);
+    if (mine.length % 3 === 0) {
+      // Return plays the card the turn started on, unchosen.
+      await page.keyboard.press('Enter');
+      await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
+      mine.push(before.hand[choice]);
+      continue;
+    }
     const refused = ok.indexOf(false);
     if (refused >= 0) {
       await selectByKeys(page, refused);
@@ -106,10 +123,19 @@ test('a round by keyboard alone, told once in the live region, the table read on
         if ((await look(page)).hand.length !== before.hand.length) problems.push('Return played a refused card');
       }
     }
-    const choice = ok.indexOf(true);
+    if (mine.length === 1) {
+      // The button pressed while off says why.
+      const { why: expected } = await page.evaluate(handAndButton, LIST);
+      await page.keyboard.press('Tab');
+      const why = await ask(page, 'Space');
+      if (!expected || why !== expected) problems.push(`the button pressed while off said "${why}", not "${expected}"`);
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+    }
     await selectByKeys(page, choice);
-    if (mine.length % 2 === 0) {
-      // Return on the hand plays the card; the focus stays there.
+    if (mine.length % 3 === 2) {
+      // Return on the hand plays the chosen card; the focus stays there.
       await page.keyboard.press('Enter');
     } else {
       // The play button is the next stop after the hand.
@@ -117,7 +143,12 @@ test('a round by keyboard alone, told once in the live region, the table read on
       const onButton = await page.evaluate(() => document.activeElement?.dataset.control);
       if (onButton !== 'cmdOutput') problems.push(`Tab from 手札 reached ${onButton}`);
       else if (mine.length === 1) problems.push(...ringProblems(await page.evaluate(focusRing)));
+      const answers = await page.evaluate(() => window.answers.length);
       await page.keyboard.press('Space');
+      await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
+      // The play is confirmed in the live log, and nothing else is said.
+      const said = await page.evaluate((n) => window.answers.slice(n), answers);
+      if (said.length > 0) problems.push(`the play by the button also said ${JSON.stringify(said)}`);
     }
     await until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n, [LIST, before.hand.length]);
     mine.push(before.hand[choice]);
@@ -128,9 +159,14 @@ test('a round by keyboard alone, told once in the live region, the table read on
   const said = await page.evaluate(() => window.said);
   const names = await page.evaluate(() => [0, 1, 2, 3].map((i) =>
     document.querySelector(`[data-form="frmMain"] [data-control="lblName"][data-index="${i}"]`).textContent));
-  const { tricks, problems: told } = checkTold(said, names);
+  const { tricks, mine: confirmed, problems: told } = checkTold(said, names);
   problems.push(...told);
   assert.equal(tricks, 13, `every trick told: ${said.join(' / ')}`);
+  assert.deepEqual(confirmed, mine, 'each card the player played confirmed once');
+  // The play button never changed its reason while it had the focus: a
+  // reader says a new one at once, and after a play it would sound like a
+  // refusal of the card.
+  assert.deepEqual(await page.evaluate(() => window.whyOnFocus), []);
   // No name of their own read before every line.
   assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#announcer > *, #table-reading')]
     .map((region) => region.getAttribute('aria-label') || region.getAttribute('aria-labelledby'))), [null, null, null, null]);

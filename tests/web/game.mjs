@@ -40,14 +40,19 @@ export function look(page) {
 
 export const suitOf = (card) => SUITS.indexOf(card[0]);
 
-// Runs in the page before it starts: every line the live region receives.
+// Runs in the page before it starts: every line the live region receives,
+// every answer of the reading keys, where the focus is as a talk window
+// comes and goes, and any change of the play button's reason while it has
+// the focus.
 export function recordAnnouncements() {
   window.said = [];
   window.answers = [];
   window.talkFocus = [];
+  window.whyOnFocus = [];
   const focused = () => document.activeElement?.dataset?.control || document.activeElement?.tagName;
   new MutationObserver((changes) => {
     for (const change of changes) {
+      if (change.target.id === 'play-why' && focused() === 'cmdOutput') window.whyOnFocus.push(change.target.textContent);
       for (const node of change.addedNodes) {
         if (node.parentElement?.parentElement?.id === 'announcer') window.said.push(node.textContent);
         if (node.parentElement?.id === 'table-reading') window.answers.push(node.textContent);
@@ -62,32 +67,45 @@ export function recordAnnouncements() {
 
 // The live log of a round, `said` as recordAnnouncements kept it, against
 // what the game tells, trick by trick, in order and once each: a
-// character's line and then its card, the player's turn (the player's own
-// card is not said), the winner, the counts (but for the round's last
-// trick, whose counts its result's message says). Lines told in one go share
-// an addition, joined by "。". `names` are the seats' names, the player's
-// last. Returns the tricks told and what was out of place.
+// character's line and then its card with its name, the player's turn and
+// then the player's card with "あなた" (the one confirmation of the play),
+// the winner with who leads next (unless the player does, or the round is
+// over), the counts (but for the round's last trick, whose counts its
+// result's message says). Lines told in one go share an addition, joined by
+// "。". `names` are the seats' names, in seat order, the player's last.
+// Returns the tricks told, the player's cards as confirmed and what was out
+// of place.
 export function checkTold(said, names) {
   const told = said.flatMap((p) => p.split('。'));
-  const card = new RegExp(`^[${SUITS.join('')}](?:[１-９]|1[0-3])$`);
-  const line = new RegExp(`^(${names.slice(0, 3).join('|')})「.+」$`);
-  const winner = new RegExp(`^(${names.join('|')})の勝ち$`);
+  const anyone = names.join('|');
+  const play = new RegExp(`^(${anyone}) ([${SUITS.join('')}](?:[１-９]|1[0-3]))$`);
+  const line = /^「[^「」]+」$/;
+  const winner = new RegExp(`^(${anyone})の勝ち(?:、次は(${anyone}))?$`);
   const counts = /^Red (\d+) - (\d+) Black$/;
+  const player = names[3];
   const problems = [];
+  const mine = [];
   let tricks = 0;
   let seats = [];
   let at = 0;
+  const playBy = (text) => text?.match(play) ?? [];
   while (at < told.length && tricks < 13) {
     const text = told[at];
-    if (text === HUMAN_TURN) {
-      seats.push(names[3]);
-      at += 1;
-    } else if (line.test(text) && card.test(told[at + 1] ?? '')) {
-      seats.push(text.match(line)[1]);
+    const [, who, card] = playBy(told[at + 1]);
+    if (text === HUMAN_TURN && who === player) {
+      seats.push(player);
+      mine.push(card);
+      at += 2;
+    } else if (line.test(text) && who && who !== player) {
+      seats.push(who);
       at += 2;
     } else if (winner.test(text) && (tricks === 12 || counts.test(told[at + 1] ?? ''))) {
+      const [, won, next] = text.match(winner);
       if (seats.length !== 4 || new Set(seats).size !== 4) problems.push(`trick ${tricks + 1}: plays by ${seats}`);
-      if (!seats.includes(text.match(winner)[1])) problems.push(`trick ${tricks + 1}: ${text}, who did not play`);
+      if (!seats.includes(won)) problems.push(`trick ${tricks + 1}: ${text}, who did not play`);
+      const leads = names[(names.indexOf(won) + 1) % 4];
+      const expected = tricks === 12 || leads === player ? undefined : leads;
+      if (next !== expected) problems.push(`trick ${tricks + 1}: "${text}", where ${leads} leads next`);
       if (tricks < 12) {
         const [, red, black] = told[at + 1].match(counts).map(Number);
         if (red + black !== tricks + 1) problems.push(`trick ${tricks + 1}: counts ${told[at + 1]}`);
@@ -100,7 +118,51 @@ export function checkTold(said, names) {
       at += 1;
     }
   }
-  return { tricks, problems };
+  return { tricks, mine, problems };
+}
+
+// The last lines told, newest first, as the history key reads them.
+export function recentReading(said, kept = 5) {
+  const told = said.flatMap((p) => p.split('。'));
+  return `最近 ${told.slice(-kept).reverse().join('。') || 'なし'}`;
+}
+
+// The game's keys, as the game's own key table names them.
+export const KEYS = { rules: 'F1', cards: 'F2', suits: 'F3', scores: 'F4', turn: 'F5', recent: 'F6' };
+
+// Presses `key` and returns what the table's reading region says to it
+// (recordAnnouncements keeps it).
+export async function ask(page, key) {
+  const count = await page.evaluate(() => window.answers.length);
+  await page.keyboard.press(key);
+  await until(page, (n) => window.answers.length > n, count);
+  return page.evaluate(() => window.answers[window.answers.length - 1]);
+}
+
+// In the deal's message, whose text names the trump: the reading keys answer
+// there (the trump as the message told it), F1 opens 遊び方 over it, the keys
+// answer in 遊び方 too, and Escape closes it, the focus back on 確認, whatever
+// had the focus in the panel. Returns what was wrong.
+export async function checkKeysInMessage(page) {
+  const problems = [];
+  const text = await page.$eval('[data-form="frmMsg"] [data-control="lblMsg"]', (el) => el.textContent);
+  const trump = text.match(/切り札のマークは『(.)』/)?.[1];
+  const suits = await ask(page, KEYS.suits);
+  if (suits !== `台札 なし、切り札 ${trump}`) problems.push(`in the message "${text}", ${KEYS.suits} read "${suits}"`);
+  const onConfirm = () => document.activeElement === document.querySelector('[data-form="frmMsg"] button');
+  await until(page, onConfirm);
+  await page.keyboard.press(KEYS.rules);
+  await until(page, () => !document.getElementById('rules').hidden
+    && document.activeElement === document.getElementById('rules-title'));
+  const cards = await ask(page, KEYS.cards);
+  if (cards !== '場の札 なし') problems.push(`in 遊び方, ${KEYS.cards} read "${cards}"`);
+  // A reader reading the panel leaves the focus on the page itself.
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.press('Escape');
+  await until(page, () => document.getElementById('rules').hidden);
+  if (!(await page.evaluate(onConfirm))) problems.push('Escape in 遊び方 left the focus off 確認');
+  if (!(await page.$('[data-form="frmMsg"]'))) problems.push('the message closed with 遊び方');
+  return problems;
 }
 
 // The cards the play button must accept, by the table's rule: lead with

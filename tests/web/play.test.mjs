@@ -1,6 +1,7 @@
 // A new player's first visit in the engine under test (TREVANTA_WEB_ENGINE):
-// the title, a round played by mouse with the play button lit only for the
-// cards the rule allows and every event told in the live log, 手札 scrolled
+// the title, the game's keys in the deal's message and in 遊び方 over it, a
+// round played by mouse with the play button lit only for the cards the
+// rule allows and every event told in the live log, 手札 scrolled
 // by whole items, axe-core at each state met; then, with the server gone,
 // the game started again from the browser's cache and played.
 import { test } from 'node:test';
@@ -9,7 +10,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { serve, launch, openGame, siteDir, siteBuilt, until, engine, repoRoot } from './harness.mjs';
-import { nextWait, waitForForm, confirmMessage, playTurn, playRound, recordAnnouncements, checkTold } from './game.mjs';
+import { nextWait, waitForForm, confirmMessage, playTurn, playRound, recordAnnouncements, checkTold, checkKeysInMessage } from './game.mjs';
 
 const skip = !siteBuilt() && `no page built in ${siteDir}`;
 const AXE = fs.readFileSync(createRequire(path.join(repoRoot, 'web/package.json')).resolve('axe-core/axe.min.js'), 'utf8');
@@ -55,6 +56,7 @@ test(`a first visit, a round and an offline start, in ${engine}`, { skip, timeou
   await page.click('[data-form="frmTitle"] [data-control="cmdStart"]');
   await waitForForm(page, 'frmMsg');
   found.push(...await axeFinds(page, 'deal message'));
+  assert.deepEqual(await checkKeysInMessage(page), []);
   await confirmMessage(page);
   assert.equal(await nextWait(page), 'turn');
   found.push(...await axeFinds(page, 'player\'s turn'));
@@ -82,7 +84,7 @@ test(`a first visit, a round and an offline start, in ${engine}`, { skip, timeou
   // The live log: the round told trick by trick, each fact once.
   const said = await page.evaluate(() => window.said);
   const told = checkTold(said, ['リシア', 'ゾルタ', 'トキマル', 'あなた']);
-  assert.deepEqual(told, { tricks: 13, problems: [] }, said.join(' / '));
+  assert.deepEqual(told, { tricks: 13, mine: round.played, problems: [] }, said.join(' / '));
   t.diagnostic(`${said.length} additions to the live log`);
   assert.deepEqual(await visit.problems(), []);
 

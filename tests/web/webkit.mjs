@@ -20,6 +20,7 @@ const SCREEN = '1280x1024x24';
 const KEYS = {
   Enter: '\uE007', Tab: '\uE004', Escape: '\uE00C', Space: ' ', Home: '\uE011', End: '\uE010',
   ArrowUp: '\uE013', ArrowDown: '\uE015', ArrowLeft: '\uE012', ArrowRight: '\uE014',
+  F1: '\uE031', F2: '\uE032', F3: '\uE033', F4: '\uE034', F5: '\uE035', F6: '\uE036',
 };
 const keyValue = (key) => KEYS[key] ?? (/^Key[A-Z]$/.test(key) ? key.slice(3).toLowerCase() : key);
 

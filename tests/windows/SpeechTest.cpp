@@ -376,13 +376,13 @@ void ShowATrick(modProg::ShownTable& shown)
 }
 
 const std::pair<Qt::Key, std::string> kReadings[] = {
-    {Qt::Key_1, "場の札 リシア 火５"},
-    {Qt::Key_2, "台札 火、切り札 水"},
-    {Qt::Key_3, "現ラウンドの勝ち数 Red 2 - 1 Black、チーム別得点 Red 0 - 3 Black"},
-    {Qt::Key_4, "ゾルタのターン"},
+    {Qt::Key_F2, "場の札 リシア 火５"},
+    {Qt::Key_F3, "台札 火、切り札 水"},
+    {Qt::Key_F4, "現ラウンドの勝ち数 Red 2 - 1 Black、チーム別得点 Red 0 - 3 Black"},
+    {Qt::Key_F5, "ゾルタのターン"},
 };
 
-TEST_F(Speech, TheDigitKeysReadWhatTheTableShowsWhereverTheFocusIsAndDoNothingElse)
+TEST_F(Speech, TheReadingKeysReadWhatTheTableShowsWhereverTheFocusIsAndDoNothingElse)
 {
     ShowATrick(game.Shown());
     BeginTurn(1);
@@ -398,9 +398,9 @@ TEST_F(Speech, TheDigitKeysReadWhatTheTableShowsWhereverTheFocusIsAndDoNothingEl
             EXPECT_EQ(List()->SelectedIndex(), 0);
         }
     }
-    // The keypad's digits and a digit with a modifier are the reader's or nobody's.
-    QTest::keyClick(List(), Qt::Key_1, Qt::KeypadModifier);
-    QTest::keyClick(List(), Qt::Key_2, Qt::ControlModifier);
+    // A digit, and a reading key with a modifier, are the reader's or nobody's.
+    QTest::keyClick(List(), Qt::Key_2);
+    QTest::keyClick(List(), Qt::Key_F3, Qt::ControlModifier);
     EXPECT_TRUE(reader.Take().empty());
 }
 
@@ -456,7 +456,7 @@ TEST_F(Speech, ATalkWindowLeavesTheKeysWhereTheyAreWhileTheTableTakesNoInput)
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             QTest::keyClick(List(), Qt::Key_Down);
             ClickItem(List(), 2);
-            QTest::keyClick(List(), Qt::Key_2);
+            QTest::keyClick(List(), Qt::Key_F3);
             // The window manager's close box.
             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
                 Form()->windowHandle());

@@ -245,11 +245,11 @@ class Round:
     def readings(self, turn):
         cards = '、'.join('%s %s' % (seat, card) for seat, card in self.trick) or 'なし'
         lead = self.trick[0][1][0] if self.trick else 'なし'
-        return [('1', '場の札 ' + cards),
-                ('2', '台札 %s、切り札 %s' % (lead, self.trump)),
+        return [('F2', '場の札 ' + cards),
+                ('F3', '台札 %s、切り札 %s' % (lead, self.trump)),
                 # The points stay 0 - 0 in the first round, which is all this plays.
-                ('3', '現ラウンドの勝ち数 Red %d - %d Black、チーム別得点 Red 0 - 0 Black' % self.counts),
-                ('4', turn + 'のターン')]
+                ('F4', '現ラウンドの勝ち数 Red %d - %d Black、チーム別得点 Red 0 - 0 Black' % self.counts),
+                ('F5', turn + 'のターン')]
 
     # ---- playing ------------------------------------------------------------
 

@@ -380,23 +380,23 @@ bool RedTakesWith(GameState& g, int slot)
 int PlayerPolicy(GameState& g)
 {
     const modProg::SuitsHeld held = modProg::SuitsInHand(g, kHumanSeat);
-    int chosen = -1;
-    int chosenCost = 0;
-    bool chosenWins = false;
+    std::array<std::pair<int, int>, kHandSlots> allowed{}; // cost, slot
+    int count = 0;
     for (int slot = 0; slot < kHandSlots; ++slot) {
         const CardCode card = g.Tefuda[slot][kHumanSeat];
-        if (!modProg::Playable(g, held, card)) {
-            continue;
-        }
-        const int cost = (SuitOf(card) == g.Mark[1] ? modProg::kRanks : 0) + RankOf(card);
-        const bool wins = RedTakesWith(g, slot);
-        if (chosen < 0 || (wins && !chosenWins) || (wins == chosenWins && cost < chosenCost)) {
-            chosen = slot;
-            chosenCost = cost;
-            chosenWins = wins;
+        if (modProg::Playable(g, held, card)) {
+            allowed[count++] = {(SuitOf(card) == g.Mark[1] ? modProg::kRanks : 0) + RankOf(card), slot};
         }
     }
-    return chosen;
+    // Cheapest first (the earlier slot among equals); the first that wins.
+    std::stable_sort(allowed.begin(), allowed.begin() + count,
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < count; ++i) {
+        if (RedTakesWith(g, allowed[i].second)) {
+            return allowed[i].second;
+        }
+    }
+    return count > 0 ? allowed[0].second : -1;
 }
 
 struct PlayedOut {

@@ -38,7 +38,7 @@ enum class Objective {
 };
 
 struct CoachOptions {
-    int deals = 40;          // deals played out for each card
+    int deals = 150;         // deals played out for each card
     int triesPerDeal = 6;    // fresh deals tried, at most, for each deal wanted
     int swapsPerTry = 60;    // exchanges of two hidden cards to mend one try
     Evidence evidence = Evidence::CharactersRule;

@@ -12,12 +12,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+double ThreadMillis()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // At each of the player's turns: the hint timed, and the rule's card.
 class Measurer final : public modProg::GameListener {
@@ -44,10 +52,14 @@ public:
             }
         }
         truthMisfits += coach::MeetsEvidence(recorder_.View(), truth) ? 0 : 1;
+        // The processor time of this thread as well as the clock: on a
+        // machine shared with other work the clock also counts the waits.
+        const double cpuStarted = ThreadMillis();
         const auto started = std::chrono::steady_clock::now();
         const coach::Advice advice = coach::Advise(recorder_.View(), options_);
         const auto took = std::chrono::steady_clock::now() - started;
         millis.push_back(std::chrono::duration<double, std::milli>(took).count());
+        cpuMillis.push_back(ThreadMillis() - cpuStarted);
         if (advice.candidates.size() > 1) {
             ++choices;
             consistent += advice.consistentDeals;
@@ -59,6 +71,7 @@ public:
     }
 
     std::vector<double> millis;
+    std::vector<double> cpuMillis;
     long rounds = 0;
     long truthMisfits = 0;
     double choices = 0;
@@ -105,11 +118,16 @@ int main(int argc, char** argv)
         engine.PlayMatch();
     }
 
-    std::vector<double> sorted = measurer.millis;
-    std::sort(sorted.begin(), sorted.end());
-    const auto at = [&sorted](double share) { return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))]; };
-    std::printf("%ld rounds, %zu hints, %d deals a hint: median %.2f ms, 95th percentile %.2f ms, most %.2f ms\n",
-                measurer.rounds, sorted.size(), options.deals, at(0.5), at(0.95), sorted.back());
+    const auto report = [&](const char* what, std::vector<double> sorted) {
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&sorted](double share) {
+            return sorted[static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1))];
+        };
+        std::printf("%ld rounds, %zu hints, %d deals a hint, %s: median %.2f ms, 95th percentile %.2f ms, most %.2f ms\n",
+                    measurer.rounds, sorted.size(), options.deals, what, at(0.5), at(0.95), sorted.back());
+    };
+    report("clock", measurer.millis);
+    report("processor", measurer.cpuMillis);
     const double choices = std::max(measurer.choices, 1.0);
     std::printf("turns with a choice %.0f: hint differs from the rule's card in %.1f %%; "
                 "deals meeting all evidence %.1f %% a hint; hints with void-only fallback %.1f %%\n",

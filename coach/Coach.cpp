@@ -5,7 +5,7 @@
 #include "Rules.h"
 
 #include <algorithm>
-#include <bit>
+#include <utility>
 
 namespace coach {
 

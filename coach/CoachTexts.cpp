@@ -49,6 +49,8 @@ const CandidateCard* Find(const Advice& advice, CardCode card)
 
 std::string Why(const PlayerView& view, const Advice& advice, const CandidateCard& best)
 {
+    // Below this share a trick is as good as lost, and is said so.
+    constexpr double kHopeless = 0.05;
     const int partner = 1;
     if (advice.partnerWinning && best.takesTrick < 0.5) {
         return SeatName(partner) + "がこのトリックを取っているので、安い札で十分です（Redが取る見込み" +
@@ -56,10 +58,15 @@ std::string Why(const PlayerView& view, const Advice& advice, const CandidateCar
     }
     const bool trumpAllowed = std::any_of(advice.candidates.begin(), advice.candidates.end(),
                                           [&view](const CandidateCard& c) { return modProg::SuitOf(c.card) == view.trump; });
-    if (trumpAllowed && modProg::SuitOf(best.card) != view.trump) {
-        return "切り札は後のために残します（この札でトリックを取る見込み" + Percent(best.takesTrick) + "）。";
+    const bool trumpKept = trumpAllowed && modProg::SuitOf(best.card) != view.trump;
+    if (best.redTakesTrick < kHopeless) {
+        return trumpKept ? "このトリックは取れそうにないので、切り札は後のために残して安い札を出します。"
+                         : "このトリックは取れそうにないので、安い札を出します。";
     }
-    return "この札でこのトリックを取る見込みは" + Percent(best.takesTrick) + "です。";
+    if (trumpKept) {
+        return "切り札は後のために残します（この札でRedがトリックを取る見込み" + Percent(best.redTakesTrick) + "）。";
+    }
+    return "この札でRedがこのトリックを取る見込みは" + Percent(best.redTakesTrick) + "です。";
 }
 
 std::string HowClear(const Advice& advice)
@@ -85,8 +92,10 @@ std::string HintText(const PlayerView& view, const Advice& advice)
     if (best == nullptr) {
         return "いまはあなたの番ではありません。";
     }
-    return "おすすめは" + Card(best->card) + "。" + Why(view, advice, *best) + HowClear(advice) + "Redの見込みは" +
-           Tenths(best->tricks) + "トリックです。";
+    // With one card allowed there is nothing to explain.
+    const std::string why = ClarityOf(advice) == Clarity::Only ? std::string() : Why(view, advice, *best);
+    return "おすすめは" + Card(best->card) + "。" + why + HowClear(advice) + "Redの見込みは" + Tenths(best->tricks) +
+           "トリックです。";
 }
 
 std::string LastTrickText(const PlayerView& view)

@@ -1,9 +1,14 @@
 // trevanta-sim: plays whole matches through the game's own engine with a
 // table that shows nothing, waits that take no time and no sound. The
 // computer seats play themselves; the human's seat is played by a random
-// chooser among the cards the rules allow, through the hand list's handlers.
-// Prints a summary, or with --trace one JSON object per engine event.
+// chooser among the cards the rules allow, through the hand list's handlers,
+// or (--player) by the characters' rule or by the coach. Prints a summary,
+// or with --trace one JSON object per engine event. --duplicate deals every
+// match's rounds from the seed alone, so that runs with different players
+// meet the same deals; --hints asks the coach at each of the human's turns
+// and heeds nothing.
 
+#include "CoachSeat.h"
 #include "Engine.h"
 #include "GameState.h"
 #include "SimPorts.h"
@@ -355,9 +360,38 @@ struct Options {
     std::uint64_t matches = 0;
     std::uint64_t seed = 0;
     std::optional<std::string> trace;
+    sim::SeatPlayer player = sim::SeatPlayer::Random;
+    coach::CoachOptions coach;
+    std::optional<std::string> playerName;
+    bool duplicate = false;
+    bool hints = false;
 };
 
-constexpr const char* kUsage = "usage: trevanta-sim --matches N --seed S [--trace PATH|-]";
+constexpr const char* kUsage = "usage: trevanta-sim --matches N --seed S [--trace PATH|-] "
+                               "[--player random|rule|coach|coach-voids|coach-tricks] [--coach 3] [--deals N] "
+                               "[--duplicate] [--hints]";
+
+// The human's seat played by `name`; false for no such player.
+bool SetPlayer(std::string_view name, Options& options)
+{
+    using coach::Evidence;
+    using coach::Objective;
+    if (name == "random") {
+        options.player = sim::SeatPlayer::Random;
+    } else if (name == "rule") {
+        options.player = sim::SeatPlayer::Rule;
+    } else if (name == "coach" || name == "coach-voids" || name == "coach-tricks") {
+        // The coach as it is, and its parts: the voids alone, then the
+        // characters' rule too, each judging by tricks.
+        options.player = sim::SeatPlayer::Coach;
+        options.coach.evidence = name == "coach-voids" ? Evidence::VoidsOnly : Evidence::CharactersRule;
+        options.coach.objective = name == "coach" ? Objective::Match : Objective::Tricks;
+    } else {
+        return false;
+    }
+    options.playerName = std::string(name);
+    return true;
+}
 
 std::optional<std::uint64_t> ParseNumber(std::string_view text)
 {
@@ -379,7 +413,12 @@ std::string ParseArguments(int argc, char** argv, Options& options)
     bool haveSeed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view name = argv[i];
-        if (name != "--matches" && name != "--seed" && name != "--trace") {
+        if (name == "--duplicate" || name == "--hints") {
+            (name == "--duplicate" ? options.duplicate : options.hints) = true;
+            continue;
+        }
+        if (name != "--matches" && name != "--seed" && name != "--trace" && name != "--player" &&
+            name != "--coach" && name != "--deals") {
             return "unknown argument '" + std::string(name) + "'";
         }
         if (i + 1 >= argc) {
@@ -406,6 +445,24 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             }
             options.seed = *number;
             haveSeed = true;
+        } else if (name == "--player" || name == "--coach") {
+            if (options.playerName) {
+                return "the seat's player given twice";
+            }
+            if (name == "--coach" && value != "3") {
+                // The characters' seats are played by the engine itself.
+                return "--coach plays seat 3 only, not '" + std::string(value) + "'";
+            }
+            if (!SetPlayer(name == "--coach" ? "coach" : value, options)) {
+                return "--player wants random, rule, coach, coach-voids or coach-tricks, not '" + std::string(value) +
+                       "'";
+            }
+        } else if (name == "--deals") {
+            const auto number = ParseNumber(value);
+            if (!number || *number == 0 || *number > 10000) {
+                return "--deals wants a whole number from 1 to 10000, not '" + std::string(value) + "'";
+            }
+            options.coach.deals = static_cast<int>(*number);
         } else {
             if (options.trace) {
                 return "--trace given twice";
@@ -463,9 +520,30 @@ int main(int argc, char** argv)
     sim::NullTable table;
     sim::NullMedia media;
     sim::AutoChooser chooser(table, sim::ChooserSeed(options.seed));
+    coach::CoachRecorder recorder(state);
+    sim::ChosenPlay chosen(table, sim::ChooserSeed(options.seed), options.player, recorder, options.coach);
     modProg::Rng random(options.seed);
-    modProg::Engine engine(state, table, media, chooser, random);
+    sim::DuplicateRandom duplicate(options.seed);
+    modProg::EventPump& seatPlayer =
+        options.player == sim::SeatPlayer::Random ? static_cast<modProg::EventPump&>(chooser) : chosen;
+    modProg::Random& engineRandom = options.duplicate ? static_cast<modProg::Random&>(duplicate) : random;
+    modProg::Engine engine(state, table, media, seatPlayer, engineRandom);
     chooser.Attach(engine);
+    chosen.Attach(engine);
+    // The streams switch before anybody hears that a round began; the
+    // player's view is up to date before the coach is asked.
+    if (options.duplicate) {
+        engine.AddListener(&duplicate);
+    }
+    sim::HintAsker asker(recorder);
+    if (options.player == sim::SeatPlayer::Coach || options.hints) {
+        engine.AddListener(&recorder);
+    }
+    if (options.hints) {
+        engine.AddListener(&asker);
+    }
+    sim::RedTally tally;
+    engine.AddListener(&tally);
 
     std::optional<TraceWriter> trace;
     if (traceFile != nullptr) {
@@ -513,5 +591,13 @@ int main(int argc, char** argv)
                  static_cast<unsigned long long>(observer.teamMatches_[1]),
                  static_cast<unsigned long long>(observer.teamRounds_[0]),
                  static_cast<unsigned long long>(observer.teamRounds_[1]));
+    if (options.playerName || options.duplicate) {
+        std::fprintf(summary,
+                     "seat 3 by %s%s: Red a round %.3f +- %.3f tricks, %.3f +- %.3f points; "
+                     "Red's matches %.2f %% +- %.2f\n",
+                     options.playerName ? options.playerName->c_str() : "random", options.duplicate ? ", duplicate deals" : "",
+                     tally.tricks.Value(), tally.tricks.HalfWidth(), tally.points.Value(), tally.points.HalfWidth(),
+                     100.0 * tally.matches.Value(), 100.0 * tally.matches.HalfWidth());
+    }
     return std::fflush(summary) == 0 ? 0 : kFailure;
 }

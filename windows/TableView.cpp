@@ -288,6 +288,12 @@ void TableView::OnGameEvent(const modProg::GameEvent& event)
         FocusHand();
 }
 
+void TableView::Say(const QString& line)
+{
+    if (announcer_)
+        announcer_->Say(line);
+}
+
 void TableView::UpdatePlayHelp()
 {
     if (!main_)

@@ -151,7 +151,9 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
             EXPECT_EQ(coachWindow->Text(CoachQuestion::LastTrick), Q(coach::LastTrickText(view)));
             EXPECT_EQ(coachWindow->Text(CoachQuestion::GoneCards), Q(coach::GoneCardsText(view)));
             if (!offscreen) {
-                QTest::qWait(100); // a window manager's activation comes late, if at all
+                // A window manager activates a window as it maps it.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(coachWindow));
+                QCoreApplication::processEvents();
                 EXPECT_EQ(QApplication::activeWindow(), table);
             }
             step = Step::LookBackBeforeAnyRound;

@@ -157,6 +157,9 @@ void CoachDesk::OnGameEvent(const modProg::GameEvent& event)
         ++turn_;
         playersTurn_ = event.kind == Kind::TurnBegan && mine;
         hintAsked_ = false;
+        // A hint is for the turn it was asked in.
+        if (event.kind == Kind::CardPlayed && window_)
+            window_->SetText(CoachQuestion::Hint, {});
     }
     if (event.kind == Kind::RoundScored) {
         finishedRound_ = recorder_.Turns();

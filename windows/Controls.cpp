@@ -315,6 +315,18 @@ void HandList::focusInEvent(QFocusEvent* event)
         Qt::QueuedConnection);
 }
 
+void HandList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Qt's list tells a reader the focus is on its new current item even
+    // when the list does not have the focus: the card set at the player's
+    // turn while 遊び方 is in front would be read over 遊び方. Without the
+    // focus the new card is told when the list gets it (focusInEvent).
+    if (hasFocus())
+        QListWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void HandList::mousePressEvent(QMouseEvent* event)
 {
     if (!indexAt(event->position().toPoint()).isValid()) {

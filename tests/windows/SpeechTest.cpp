@@ -331,10 +331,16 @@ TEST_F(Speech, ThePlayersTurnPutsTheFocusOnTheFirstCardTheRuleAllowsUnchosen)
         const std::pair<QObject*, int> onCard(List(), row.current);
         EXPECT_TRUE(RunUntil([&] { return !reader.focused.empty() && reader.focused.back() == onCard; }, 2000));
     }
-    // A computer's turn leaves the focus where it is.
+    // A computer's turn leaves the focus where it is, and a current card
+    // set meanwhile (as at the player's turn with 遊び方 in front) tells a
+    // reader no focus on it.
     Form()->picPlayer[1]->setFocus();
     BeginTurn(1);
+    ReaderSpy reader;
+    game.Table().SetTefudaCurrentIndex(1);
     EXPECT_EQ(QApplication::focusWidget(), Form()->picPlayer[1]);
+    EXPECT_EQ(std::count(reader.focused.begin(), reader.focused.end(), std::make_pair(static_cast<QObject*>(List()), 1)),
+              0);
 }
 
 // Coming back to the hand (Tab, Shift+Tab, a window closed over it) a

@@ -682,16 +682,23 @@ class Round:
                 windows.append(entry)
                 if rules_open and entry[3] != RULES and not any(w[3] == RULES for w in windows[-2:-1]):
                     self.problems.append('%s %sd while 遊び方 was open' % (entry[3], entry[1]))
+        # A message closing has lost its button by the time it is read: it
+        # is known by the name it had when it came.
+        messages = {w[3] for w in windows if w[1] == 'activate' and is_message(w[2], w[3], w[5])}
+
+        def message(w):
+            return is_message(w[2], w[3], w[5]) or (w[2] == pyatspi.ROLE_DIALOG and w[3] in messages)
+
         for i, entry in enumerate(windows):
             what, role, name, label, button = entry[1:]
-            if is_message(role, name, button):
+            if message(entry):
                 if what == 'activate' and (role != pyatspi.ROLE_DIALOG or not label or name != label):
                     self.problems.append('a message not read as a dialog with its text: %s' % (entry,))
                 continue
             if name == RULES:
                 continue
             near = windows[i - 1:i] + windows[i + 1:i + 2]
-            if not any(is_message(other[2], other[3], other[5]) or other[3] == RULES for other in near):
+            if not any(message(other) or other[3] == RULES for other in near):
                 self.problems.append('%s %sd during the play, with no message or 遊び方 coming or going' %
                                      (name or Atspi.role_get_name(role), what))
         if self.args.ask and self.rules != 'closed':

@@ -167,6 +167,11 @@ std::string RefusedCardReading(const std::string& cardText)
     return cardText + " 出せません";
 }
 
+std::string HandEndReading(const std::string& cardReading, bool last)
+{
+    return cardReading + (last ? "、最後の札" : "、最初の札");
+}
+
 std::string BafudaReadingPrefix(const GameState& g, int seat)
 {
     return NameOf(g, seat) + "の札 ";

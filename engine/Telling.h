@@ -45,6 +45,10 @@ std::string WhyPlayIsOff(const GameState& g, bool playersTurn, bool cardSelected
 // A chosen card that the play rule refuses, as the hand list reads it.
 std::string RefusedCardReading(const std::string& cardText);
 
+// An arrow key that finds no card beyond the first or the last of the
+// hand: the card the keys stay on, and that it is the end ("火13、最後の札").
+std::string HandEndReading(const std::string& cardReading, bool last);
+
 // What the table shows, read on the player's asking: the cards of this
 // trick in the order they were played, the lead suit and the trump, the
 // counts and the points, and whose turn it is.

@@ -8,12 +8,16 @@
 # synthesizer's pace against the trick's own time (measure/speech-pace.py). A
 # measurement, not a test: Orca (Debian: orca, with --no-install-recommends)
 # is not among the game's dependencies. The player asks nothing of the table
-# (the reading keys), so what is heard is the game's own talk.
+# (the reading keys), so what is heard is the game's own talk; with
+# TREVANTA_ORCA_ASK=1 it does, as the test does (the reading keys in a
+# message, in 遊び方 and in 手札, a refused card, Tab out of 手札 and back),
+# to hear what Orca makes of those.
 #
 #   sh scripts/hermetic-run.sh sh measure/orca-speech.sh build/release/bin/trevanta [TRICKS]
 # Keys come at a person's pace (Orca speaks a focus only while it is still
-# there). With TREVANTA_ORCA_DEBUG=FILE, Orca's whole debug output is kept in
-# FILE, and what the AT-SPI listener heard in FILE.heard.
+# there): a play 3 s after the player's turn, the time the game's pace
+# allows the player. With TREVANTA_ORCA_DEBUG=FILE, Orca's whole debug output
+# is kept in FILE, and what the AT-SPI listener heard in FILE.heard.
 set -u
 
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -37,7 +41,7 @@ start_orca "$work/orca.txt"
 
 /usr/bin/python3 "$root/tests/windows/speech-atspi.py" --game "$game" --tricks "$tricks" --log "$work/heard.txt" \
     --timeout $((60 + 40 * tricks)) \
-    --pace 1.5 --linger 4 --ask 0 >&2
+    --pace 3 --linger 4 --ask "${TREVANTA_ORCA_ASK:-0}" >&2
 status=$?
 sleep 2
 [ -n "${TREVANTA_ORCA_DEBUG:-}" ] && cp "$work/orca.txt" "$TREVANTA_ORCA_DEBUG" && cp "$work/heard.txt" "$TREVANTA_ORCA_DEBUG.heard"

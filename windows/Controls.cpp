@@ -3,6 +3,7 @@
 #include "DataFiles.h"
 #include "Looks.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -262,6 +263,13 @@ void HandList::SetSelectedIndex(int index)
     programmatic_ = false;
 }
 
+void HandList::SetCurrentIndex(int index)
+{
+    programmatic_ = true;
+    setCurrentRow(index, QItemSelectionModel::NoUpdate);
+    programmatic_ = false;
+}
+
 void HandList::ClearItems()
 {
     programmatic_ = true;
@@ -282,6 +290,43 @@ void HandList::Report()
         onClick();
 }
 
+void HandList::TellCurrentFocused()
+{
+    const int row = currentRow();
+    if (row < 0 || !QAccessible::isActive())
+        return;
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(row);
+    QAccessible::updateAccessibility(&focused);
+}
+
+void HandList::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    // Qt tells the list focused once this has returned, and a reader then
+    // reads the selected card or, with none, only the list's size: the card
+    // the keys move from is told as the focus itself, after that.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && SelectedIndex() < 0)
+                TellCurrentFocused();
+        },
+        Qt::QueuedConnection);
+}
+
+void HandList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Qt's list tells a reader the focus is on its new current item even
+    // when the list does not have the focus: the card set at the player's
+    // turn while 遊び方 is in front would be read over 遊び方. Without the
+    // focus the new card is told when the list gets it (focusInEvent).
+    if (hasFocus())
+        QListWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void HandList::mousePressEvent(QMouseEvent* event)
 {
     if (!indexAt(event->position().toPoint()).isValid()) {
@@ -298,11 +343,19 @@ void HandList::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && onEnter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         event->accept();
-        if (!event->isAutoRepeat())
-            onEnter();
+        if (event->isAutoRepeat())
+            return;
+        // The card the keys are on is the one meant, chosen or not.
+        if (SelectedIndex() < 0 && currentRow() >= 0)
+            setCurrentRow(currentRow(), QItemSelectionModel::ClearAndSelect);
+        onEnter();
         return;
     }
+    const int before = currentRow();
     QListWidget::keyPressEvent(event);
+    const bool step = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (step && before >= 0 && currentRow() == before && event->modifiers() == Qt::NoModifier && onEdge)
+        onEdge(before, event->key() == Qt::Key_Down);
 }
 
 QItemSelectionModel::SelectionFlags HandList::selectionCommand(const QModelIndex& index, const QEvent* event) const

@@ -92,6 +92,12 @@ private:
 // changes the program makes itself. A press below the last item keeps the
 // current selection, and so do Ctrl+click and Ctrl+Space on the selected
 // item: a list box of this kind never loses its selection by the player's hand.
+//
+// For a player who listens: the list coming into focus reads its current
+// card (a screen reader reads a list with no selection by its size alone),
+// Return on a current card that is not chosen yet chooses it first, and an
+// arrow key that finds no card beyond the first or the last says so
+// through onEdge (a list says nothing when its current item stays).
 class HandList : public QListWidget {
 public:
     explicit HandList(QWidget* parent);
@@ -99,13 +105,20 @@ public:
     std::function<void()> onClick;
     // Return or Enter on the hand: the player means to play the chosen card.
     std::function<void()> onEnter;
+    // Up on the first card (last false) or Down on the last (last true):
+    // the row the keys stay on.
+    std::function<void(int row, bool last)> onEdge;
 
     int SelectedIndex() const;
     void SetSelectedIndex(int index); // -1: no selection
+    // The item the keys move from, left unselected (-1: none).
+    void SetCurrentIndex(int index);
     void ClearItems();
     void AddItem(const QString& text);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -113,6 +126,8 @@ protected:
 
 private:
     void Report();
+    // Tells a screen reader that the focus is on the current item.
+    void TellCurrentFocused();
 
     bool programmatic_ = false;
 };

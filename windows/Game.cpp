@@ -13,6 +13,9 @@ Game::Game(std::uint64_t seed)
 {
     table_.SetEngine(&engine_);
     table_.SetShown(&shown_);
+    // The table's readings keep the last lines told (the Recent key). The
+    // engine goes before both listeners: it never tells a gone one.
+    engine_.AddListener(&shown_);
     engine_.AddListener(&table_);
     engine_.AddListener(&coach_);
 }

@@ -81,6 +81,7 @@ frmMain& TableView::Form()
                 engine_->cmdOutput_Click();
         };
         main_->lstTefuda->onEnter = [this] { PlayFromHand(); };
+        main_->lstTefuda->onEdge = [this](int row, bool last) { SayHandEdge(row, last); };
         main_->BGM_Check_Timer = [] { M_Function::BGM_Check_Timer(); };
     }
     return *main_;
@@ -207,6 +208,15 @@ void TableView::SetTefudaSelectedIndex(int index)
     UpdatePlayHelp();
 }
 
+void TableView::SetTefudaCurrentIndex(int index)
+{
+    Form().lstTefuda->SetCurrentIndex(index);
+    // The player's turn: the hand takes the focus on this card (with the
+    // focus already there, the card is said as the current item moves).
+    if (playersTurn_)
+        FocusHand();
+}
+
 int TableView::TefudaSelectedIndex() const
 {
     return main_ ? main_->lstTefuda->SelectedIndex() : -1;
@@ -283,8 +293,10 @@ void TableView::OnGameEvent(const modProg::GameEvent& event)
         UpdatePlayHelp();
     // The player's card played turns the play button off, and Qt hands its
     // focus on to the next control, a portrait: the hand is where a player
-    // who listens left off.
-    if ((event.kind == Kind::TurnBegan || event.kind == Kind::CardPlayed) && mine)
+    // who listens left off. At the player's turn the hand takes the focus
+    // once its current card is set (SetTefudaCurrentIndex), so that the
+    // card a reader reads with the focus is the one the keys start from.
+    if (event.kind == Kind::CardPlayed && mine)
         FocusHand();
 }
 
@@ -292,6 +304,16 @@ void TableView::Say(const QString& line)
 {
     if (announcer_)
         announcer_->Say(line);
+}
+
+void TableView::SayHandEdge(int row, bool last)
+{
+    if (!announcer_)
+        return;
+    const QListWidgetItem* item = main_->lstTefuda->item(row);
+    const QString reading = item->data(Qt::AccessibleTextRole).toString();
+    announcer_->Say(Q(modProg::HandEndReading(reading.isEmpty() ? item->text().toStdString() : reading.toStdString(),
+                                              last)));
 }
 
 void TableView::UpdatePlayHelp()

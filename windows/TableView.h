@@ -3,9 +3,10 @@
 // It also listens to the game for a player who listens instead of looking
 // (the same words as the web edition, from Telling.h): each announcement is
 // spoken wherever the focus is, the focus goes to the hand when the
-// player's turn begins, the hand and the play button say what the play rule
-// allows (Return on a refused card says why), the digit keys read the table
-// out, and a message reads as a dialog with its text.
+// player's turn begins, on the first card the rule allows, the hand and the
+// play button say what the play rule allows (Return on a refused card says
+// why), an arrow key past the first or the last card says so, the reading
+// keys read the table out, and a message reads as a dialog with its text.
 #pragma once
 
 #include "Events.h"
@@ -64,6 +65,7 @@ public:
     void AddTefudaItem(const std::string& text) override;
     void SetTefudaEnabled(bool enabled) override;
     void SetTefudaSelectedIndex(int index) override;
+    void SetTefudaCurrentIndex(int index) override;
     int TefudaSelectedIndex() const override;
     void SetOutputEnabled(bool enabled) override;
     bool OutputEnabled() const override;
@@ -100,6 +102,8 @@ private:
     // Return on the hand: plays the chosen card when the rule allows it,
     // else says why not.
     void PlayFromHand();
+    // An arrow key found no card beyond `row`, the first or the last.
+    void SayHandEdge(int row, bool last);
     // A reading key, wherever the focus is in the game's windows: true when
     // it was one and the table is there to read.
     bool ReadTable(const QKeyEvent& key);

@@ -4,15 +4,19 @@
 // focus is, the focus in 手札 when the player's turn begins, the hand and the
 // play button saying what the play rule allows, the reading keys saying
 // what the table shows, a message read as a dialog that gives the focus
-// back, and a talk window that leaves the keys where they are.
+// back, and a talk window that leaves the keys where they are. The hand
+// starts each of the player's turns on the first card the rule allows, and
+// its current card is told as the focus whenever the hand gets the focus.
 #include "Announcer.h"
 #include "M_Function.h"
 #include "MatchDriver.h"
+#include "Rules.h"
 #include "ShownTable.h"
 #include "Telling.h"
 
 #include <QAccessible>
 #include <QImage>
+#include <QKeySequence>
 #include <qpa/qwindowsysteminterface.h>
 
 // The offscreen platform never switches Qt's accessibility on (on X11 the
@@ -73,6 +77,8 @@ public:
     int noticesNotNotifications = 0;
     // Name changes told of children: (object, child index).
     std::vector<std::pair<QObject*, int>> renamed;
+    // Where the focus was told to be: (object, child index or -1).
+    std::vector<std::pair<QObject*, int>> focused;
 
     std::vector<std::string> Take() { return std::exchange(said, {}); }
 
@@ -95,6 +101,8 @@ private:
     {
         if (event->type() == QAccessible::NameChanged && event->child() >= 0)
             renamed.emplace_back(event->object(), event->child());
+        if (event->type() == QAccessible::Focus)
+            focused.emplace_back(event->object(), event->child());
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
         if (event->type() == QAccessible::Announcement) {
             said.push_back(static_cast<QAccessibleAnnouncementEvent*>(event)->message().toStdString());
@@ -176,6 +184,7 @@ protected:
             // PlayerTurn
             game.Table().SetOutputEnabled(false);
             game.Table().SetTefudaSelectedIndex(-1);
+            game.Table().SetTefudaCurrentIndex(modProg::FirstPlayableSlot(game.State(), seat));
         }
     }
 
@@ -285,14 +294,82 @@ TEST_F(Speech, WhatIsToldWhileTheTableIsHiddenIsSaidOnceItShows)
     EXPECT_EQ(reader.Take(), expected);
 }
 
-TEST_F(Speech, TheFocusGoesToTheHandAtThePlayersTurnWhereverItWas)
+// The player's turn: the focus in the hand, wherever it was, on the first
+// card the rule allows, which is current but not chosen (the play button
+// stays off), and a reader is told the focus is on that card.
+TEST_F(Speech, ThePlayersTurnPutsTheFocusOnTheFirstCardTheRuleAllowsUnchosen)
 {
-    for (int seat = 0; seat < modProg::kSeats; ++seat) {
-        SCOPED_TRACE(seat);
+    // The hand: 火１, 地２, 水３; 水 is trump.
+    struct Row {
+        const char* what;
+        std::int16_t lead; // -1: the player leads
+        bool fromPortrait; // the focus was on a portrait, else in the hand
+        int current;
+    } const rows[] = {
+        {"the player leads: the first card", -1, true, 0},
+        {"火 led: 火１", 0, false, 0},
+        {"地 led: 地２", 1, true, 1},
+        {"風 led, none held: the trump 水３", 2, false, 2},
+        {"水 led, the trump: 水３", 3, true, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto& g = game.State();
+        g.Mark[0] = row.lead;
+        g.PlayCount = row.lead < 0 ? 1 : 2;
+        BeginTurn(0);
+        QWidget* before = row.fromPortrait ? static_cast<QWidget*>(Form()->picPlayer[1]) : List();
+        before->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), before);
+        ReaderSpy reader;
+        BeginTurn(modProg::kHumanSeat);
+        EXPECT_EQ(QApplication::focusWidget(), List());
+        EXPECT_EQ(List()->currentRow(), row.current);
+        EXPECT_EQ(List()->SelectedIndex(), -1);
+        EXPECT_FALSE(Form()->cmdOutput->isEnabled());
+        // The last focus told is the card, after the list's own.
+        const std::pair<QObject*, int> onCard(List(), row.current);
+        EXPECT_TRUE(RunUntil([&] { return !reader.focused.empty() && reader.focused.back() == onCard; }, 2000));
+    }
+    // A computer's turn leaves the focus where it is, and a current card
+    // set meanwhile (as at the player's turn with 遊び方 in front) tells a
+    // reader no focus on it.
+    Form()->picPlayer[1]->setFocus();
+    BeginTurn(1);
+    ReaderSpy reader;
+    game.Table().SetTefudaCurrentIndex(1);
+    EXPECT_EQ(QApplication::focusWidget(), Form()->picPlayer[1]);
+    EXPECT_EQ(std::count(reader.focused.begin(), reader.focused.end(), std::make_pair(static_cast<QObject*>(List()), 1)),
+              0);
+}
+
+// Coming back to the hand (Tab, Shift+Tab, a window closed over it) a
+// reader is told the current card as the focus; with a card chosen it reads
+// the chosen one itself, and nothing more is told.
+TEST_F(Speech, TheHandTellsItsCurrentCardAsTheFocusWhenItGetsTheFocus)
+{
+    BeginTurn(modProg::kHumanSeat);
+    struct Row {
+        const char* what;
+        Qt::FocusReason reason;
+        int chosen; // -1: none
+        int toldChild;
+    } const rows[] = {
+        {"Tab", Qt::TabFocusReason, -1, 0},
+        {"Shift+Tab", Qt::BacktabFocusReason, -1, 0},
+        {"its window active again", Qt::ActiveWindowFocusReason, -1, 0},
+        {"a card chosen", Qt::TabFocusReason, 2, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.chosen >= 0)
+            ClickItem(List(), row.chosen);
         Form()->picPlayer[1]->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), Form()->picPlayer[1]);
-        BeginTurn(seat);
-        EXPECT_EQ(QApplication::focusWidget() == List(), seat == modProg::kHumanSeat);
+        ReaderSpy reader;
+        List()->setFocus(row.reason);
+        QCoreApplication::processEvents(); // what the list tells once its focus is told
+        ASSERT_FALSE(reader.focused.empty());
+        EXPECT_EQ(reader.focused.back(), std::make_pair(static_cast<QObject*>(List()), row.toldChild));
     }
 }
 
@@ -323,17 +400,20 @@ TEST_F(Speech, TheHandReadsARefusedCardAndThePlayButtonSaysWhyItIsOff)
     EXPECT_EQ(Description(play), choose);
     ASSERT_EQ(QApplication::focusWidget(), List());
 
-    // Down from no card: 火１, then 地２ (neither lead nor trump), then 水３ (trump).
+    // The turn begins on 火１, not chosen; Space chooses it, then Down: 地２
+    // (neither lead nor trump), 水３ (trump).
     struct Row {
+        Qt::Key key;
         int row;
         bool playable;
         std::string why;
-    } const rows[] = {{0, true, ""}, {1, false, refused}, {2, true, ""}};
+    } const rows[] = {{Qt::Key_Space, 0, true, ""}, {Qt::Key_Down, 1, false, refused}, {Qt::Key_Down, 2, true, ""}};
     ReaderSpy reader;
+    bool refusedBefore = false;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.row);
         reader.renamed.clear();
-        QTest::keyClick(List(), Qt::Key_Down);
+        QTest::keyClick(List(), row.key);
         ASSERT_EQ(List()->SelectedIndex(), row.row);
         EXPECT_EQ(play->isEnabled(), row.playable);
         EXPECT_EQ(Description(play), row.why);
@@ -344,7 +424,8 @@ TEST_F(Speech, TheHandReadsARefusedCardAndThePlayButtonSaysWhyItIsOff)
         const bool renamedBefore = row.row > 0 && std::count(reader.renamed.begin(), reader.renamed.end(),
                                                              std::pair<QObject*, int>(List(), row.row - 1)) > 0;
         EXPECT_EQ(renamedNow, !row.playable);
-        EXPECT_EQ(renamedBefore, row.row > 0 && !rows[row.row - 1].playable);
+        EXPECT_EQ(renamedBefore, refusedBefore);
+        refusedBefore = !row.playable;
         for (int other = 0; other < List()->count(); ++other) {
             const std::string card = List()->item(other)->text().toStdString();
             const std::string reading =
@@ -363,9 +444,11 @@ TEST_F(Speech, TheHandReadsARefusedCardAndThePlayButtonSaysWhyItIsOff)
     EXPECT_EQ(Description(play), notYours);
 }
 
-// The table in the middle of a trick: リシア has led 火５, 火 led, 水 trump.
-void ShowATrick(modProg::ShownTable& shown)
+// The table in the middle of a trick: リシア has led 火５, 火 led, 水 trump;
+// ゾルタ has said a line and it is ゾルタ's turn.
+void ShowATrick(Game& game)
 {
+    modProg::ShownTable& shown = game.Shown();
     shown.SetBafudaCaption(0, "火５");
     shown.SetBafudaVisible(0, true);
     shown.SetMarkCaption(0, "火");
@@ -373,26 +456,44 @@ void ShowATrick(modProg::ShownTable& shown)
     shown.SetTeamDataCaption(0, "Red 2 - 1 Black");
     shown.SetTeamDataCaption(1, "Red 0 - 3 Black");
     shown.SetPhaseCaption("ゾルタのターン");
+    modProg::GameEvent led = Event(modProg::GameEventKind::CardPlayed, 0);
+    led.card = 4; // 火５
+    modProg::GameEvent said = Event(modProg::GameEventKind::LineSaid, 1);
+    said.text = "ここは悩みどころやな";
+    for (const modProg::GameEvent& event : {led, Event(modProg::GameEventKind::TurnBegan, 1), said})
+        shown.OnGameEvent(event);
 }
 
-const std::pair<Qt::Key, std::string> kReadings[] = {
-    {Qt::Key_F2, "場の札 リシア 火５"},
-    {Qt::Key_F3, "台札 火、切り札 水"},
-    {Qt::Key_F4, "現ラウンドの勝ち数 Red 2 - 1 Black、チーム別得点 Red 0 - 3 Black"},
-    {Qt::Key_F5, "ゾルタのターン"},
+// The key that asks `question`, from the one table of keys.
+Qt::Key KeyFor(modProg::TableQuestion question)
+{
+    for (const modProg::TableKey& key : modProg::kTableKeys) {
+        if (key.question == question)
+            return QKeySequence::fromString(QString::fromLatin1(key.key))[0].key();
+    }
+    ADD_FAILURE() << "no key asks this";
+    return Qt::Key_unknown;
+}
+
+const std::pair<modProg::TableQuestion, std::string> kReadings[] = {
+    {modProg::TableQuestion::Cards, "場の札 リシア 火５"},
+    {modProg::TableQuestion::Suits, "台札 火、切り札 水"},
+    {modProg::TableQuestion::Scores, "現ラウンドの勝ち数 Red 2 - 1 Black、チーム別得点 Red 0 - 3 Black"},
+    {modProg::TableQuestion::Turn, "ゾルタのターン"},
+    {modProg::TableQuestion::Recent, "最近 「ここは悩みどころやな」。リシア 火５"},
 };
 
-TEST_F(Speech, TheReadingKeysReadWhatTheTableShowsWhereverTheFocusIsAndDoNothingElse)
+TEST_F(Speech, TheReadingKeysReadWhatTheTableShowsAndWhatWasToldWhereverTheFocusIsAndDoNothingElse)
 {
-    ShowATrick(game.Shown());
+    ShowATrick(game);
     BeginTurn(1);
     List()->SetSelectedIndex(0);
     ReaderSpy reader;
     for (QWidget* focus : {static_cast<QWidget*>(List()), static_cast<QWidget*>(Form()->picPlayer[2])}) {
         focus->setFocus();
-        for (const auto& [key, reading] : kReadings) {
+        for (const auto& [question, reading] : kReadings) {
             SCOPED_TRACE(reading);
-            QTest::keyClick(focus, key);
+            QTest::keyClick(focus, KeyFor(question));
             EXPECT_EQ(reader.Take(), std::vector<std::string>{reading});
             EXPECT_EQ(QApplication::focusWidget(), focus);
             EXPECT_EQ(List()->SelectedIndex(), 0);
@@ -404,25 +505,79 @@ TEST_F(Speech, TheReadingKeysReadWhatTheTableShowsWhereverTheFocusIsAndDoNothing
     EXPECT_TRUE(reader.Take().empty());
 }
 
-TEST_F(Speech, ReturnOnTheHandPlaysAnAllowedCardAndSaysWhyARefusedOneCannot)
+// Return plays the card the keys are on, chosen or not, when the rule
+// allows it, and otherwise says why it cannot.
+TEST_F(Speech, ReturnOnTheHandPlaysTheCardTheKeysAreOnOrSaysWhyNot)
+{
+    struct Row {
+        const char* what;
+        int current;  // -1: none
+        bool chosen;  // the current card chosen too
+        Qt::KeyboardModifiers modifiers;
+        bool plays;
+        bool cardSelected; // for the reason said, when it does not play
+    } const rows[] = {
+        {"no card current", -1, false, Qt::NoModifier, false, false},
+        {"火１ current, not chosen", 0, false, Qt::NoModifier, true, true},
+        {"地２ chosen, which the rule refuses", 1, true, Qt::NoModifier, false, true},
+        {"地２ current, not chosen", 1, false, Qt::NoModifier, false, true},
+        {"水３ chosen, the keypad's Enter", 2, true, Qt::KeypadModifier, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BeginTurn(modProg::kHumanSeat);
+        game.State().SelectedIndex = -1; // the player's wait begins
+        ASSERT_EQ(QApplication::focusWidget(), List());
+        if (row.chosen)
+            ClickItem(List(), row.current);
+        else
+            game.Table().SetTefudaCurrentIndex(row.current);
+        ReaderSpy reader;
+        QTest::keyClick(List(), row.modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return, row.modifiers);
+        const std::vector<std::string> why = {modProg::WhyPlayIsOff(game.State(), true, row.cardSelected)};
+        EXPECT_EQ(reader.Take(), row.plays ? std::vector<std::string>{} : why);
+        EXPECT_EQ(game.State().SelectedIndex, row.plays ? row.current : -1);
+        EXPECT_EQ(QApplication::focusWidget(), List());
+    }
+}
+
+// An arrow key that finds no card beyond the first or the last says so,
+// with the card the keys stay on; anywhere else the move itself is heard.
+TEST_F(Speech, AnArrowPastTheFirstOrTheLastCardSaysTheCardAndThatItIsTheEnd)
 {
     BeginTurn(modProg::kHumanSeat);
-    game.State().SelectedIndex = -1; // the player's wait begins
-    ASSERT_EQ(QApplication::focusWidget(), List());
+    const std::string refused = modProg::RefusedCardReading("地２");
+    struct Row {
+        const char* what;
+        int from;
+        bool chosen;
+        Qt::Key key;
+        std::vector<std::string> said;
+    } const rows[] = {
+        {"Up on the first, current", 0, false, Qt::Key_Up, {modProg::HandEndReading("火１", false)}},
+        {"Down on the last, chosen", 2, true, Qt::Key_Down, {modProg::HandEndReading("水３", true)}},
+        {"Down in the middle", 0, true, Qt::Key_Down, {}},
+        {"Up on the first, chosen", 0, true, Qt::Key_Up, {modProg::HandEndReading("火１", false)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.chosen)
+            ClickItem(List(), row.from);
+        else
+            game.Table().SetTefudaCurrentIndex(row.from);
+        ReaderSpy reader;
+        QTest::keyClick(List(), row.key);
+        EXPECT_EQ(reader.Take(), row.said);
+    }
+    // A card the rule refuses is said as it reads: refused.
+    game.State().Mark[0] = 2; // 風 led: 地２ is refused, and it is the first card now
+    game.Table().ClearTefuda();
+    game.Table().AddTefudaItem("地２");
+    game.Table().AddTefudaItem("水３");
+    ClickItem(List(), 0);
     ReaderSpy reader;
-    QTest::keyClick(List(), Qt::Key_Return);
-    EXPECT_EQ(reader.Take(), std::vector<std::string>{modProg::WhyPlayIsOff(game.State(), true, false)});
-    QTest::keyClick(List(), Qt::Key_Down);
-    QTest::keyClick(List(), Qt::Key_Down); // 地２: neither lead nor trump
-    QTest::keyClick(List(), Qt::Key_Return);
-    EXPECT_EQ(reader.Take(), std::vector<std::string>{modProg::WhyPlayIsOff(game.State(), true, true)});
-    EXPECT_EQ(game.State().SelectedIndex, -1);
-    QTest::keyClick(List(), Qt::Key_Down); // 水３, a trump
-    QTest::keyClick(List(), Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(reader.Take().empty());
-    EXPECT_EQ(game.State().SelectedIndex, 2);
-    EXPECT_FALSE(Form()->cmdOutput->isEnabled());
-    EXPECT_EQ(QApplication::focusWidget(), List());
+    QTest::keyClick(List(), Qt::Key_Up);
+    EXPECT_EQ(reader.Take(), std::vector<std::string>{modProg::HandEndReading(refused, false)});
 }
 
 // A talk window comes and goes without taking the keys: it asks the
@@ -435,7 +590,7 @@ TEST_F(Speech, ReturnOnTheHandPlaysAnAllowedCardAndSaysWhyARefusedOneCannot)
 TEST_F(Speech, ATalkWindowLeavesTheKeysWhereTheyAreWhileTheTableTakesNoInput)
 {
     const auto& g = game.State();
-    ShowATrick(game.Shown());
+    ShowATrick(game);
     BeginTurn(1);
     List()->setFocus();
     List()->SetSelectedIndex(0);
@@ -456,7 +611,7 @@ TEST_F(Speech, ATalkWindowLeavesTheKeysWhereTheyAreWhileTheTableTakesNoInput)
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
             QTest::keyClick(List(), Qt::Key_Down);
             ClickItem(List(), 2);
-            QTest::keyClick(List(), Qt::Key_F3);
+            QTest::keyClick(List(), KeyFor(modProg::TableQuestion::Suits));
             // The window manager's close box.
             QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
                 Form()->windowHandle());
@@ -518,7 +673,9 @@ TEST_F(Speech, AMessageReadsAsADialogAndGivesTheFocusBack)
 
 // A whole match as the scripted player plays it: every announcement the
 // game makes is said, in order, and nothing else; at each of the player's
-// turns the focus is in 手札, wherever the player had moved it.
+// turns the focus is in 手札, wherever the player had moved it, on the
+// first card the rule allows, not chosen, and the Recent key would begin
+// with the turn just told.
 TEST(SpeechMatch, AWholeMatchSaysEveryAnnouncementInOrderAndGivesTheHandTheFocusAtEachTurn)
 {
     if (!ReaderSpy::CanListen())
@@ -529,27 +686,37 @@ TEST(SpeechMatch, AWholeMatchSaysEveryAnnouncementInOrderAndGivesTheHandTheFocus
     game.InitTables();
     ScriptedPlayer player(game);
 
-    // Listens after the table: sees the focus the table gave.
     struct Told final : modProg::GameListener {
         Game* game = nullptr;
         std::vector<std::string> lines;
-        int turns = 0, turnsInHand = 0;
         void OnGameEvent(const modProg::GameEvent& event) override
         {
             if (std::string line = modProg::Announcement(game->State(), event); !line.empty())
                 lines.push_back(line);
-            frmMain* table = game->Table().Main();
-            if (event.kind == modProg::GameEventKind::TurnBegan && event.seat == modProg::kHumanSeat) {
-                ++turns;
-                turnsInHand += table->focusWidget() == table->lstTefuda ? 1 : 0;
-            } else if (event.kind == modProg::GameEventKind::CardPlayed && event.seat == modProg::kHumanSeat) {
-                // The player wanders off to a portrait.
-                table->picPlayer[0]->setFocus();
-            }
+            // The player wanders off to a portrait.
+            if (event.kind == modProg::GameEventKind::CardPlayed && event.seat == modProg::kHumanSeat)
+                game->Table().Main()->picPlayer[0]->setFocus();
         }
     } told;
     told.game = &game;
     game.Engine().AddListener(&told);
+
+    // At the player's first look of each turn, before it chooses.
+    int turns = 0, turnsOnTheFirstAllowedCard = 0, turnsRecentFromTheTurn = 0;
+    const std::string recentFromTheTurn = "最近 " + modProg::TurnLine(game.State(), modProg::kHumanSeat) + "。";
+    player.onLook = [&](Showing showing, QWidget* window) {
+        const auto& g = game.State();
+        if (showing != Showing::Table || g.Turn != modProg::kHumanSeat || g.SelectedIndex != -1 ||
+            g.Bafuda[modProg::kHumanSeat] != modProg::kNoCard || turns > player.plays)
+            return true;
+        auto* table = static_cast<frmMain*>(window);
+        ++turns;
+        turnsOnTheFirstAllowedCard += table->focusWidget() == table->lstTefuda &&
+                                      table->lstTefuda->currentRow() == modProg::FirstPlayableSlot(g, g.Turn) &&
+                                      table->lstTefuda->SelectedIndex() == -1;
+        turnsRecentFromTheTurn += game.Shown().Reading(modProg::TableQuestion::Recent).rfind(recentFromTheTurn, 0) == 0;
+        return true;
+    };
 
     ReaderSpy reader;
     game.ShowSplash();
@@ -560,6 +727,7 @@ TEST(SpeechMatch, AWholeMatchSaysEveryAnnouncementInOrderAndGivesTheHandTheFocus
     EXPECT_GT(told.lines.size(), 100u);
     EXPECT_EQ(reader.said, told.lines);
     EXPECT_EQ(reader.noticesNotNotifications, 0);
-    EXPECT_EQ(told.turns, player.plays);
-    EXPECT_EQ(told.turnsInHand, told.turns);
+    EXPECT_EQ(turns, player.plays);
+    EXPECT_EQ(turnsOnTheFirstAllowedCard, turns);
+    EXPECT_EQ(turnsRecentFromTheTurn, turns);
 }

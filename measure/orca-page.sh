@@ -20,12 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 require_x_tools Xvfb openbox xset xdotool dbus-send orca gsettings firefox-esr node
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "run this under dbus-run-session (scripts/hermetic-run.sh)"; exit 1; }
 
-work=$(mktemp -d)
-cleanup() {
-    for pid in $x_pids; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+x_scratch
 
 start_x_session
 start_accessibility_bus

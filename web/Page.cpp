@@ -41,6 +41,9 @@ EM_JS(void, js_set_table_readings, (const char* keys, const char* readings), {
     const texts = UTF8ToString(readings).split("\n");
     TrevantaPage.setTableReadings(UTF8ToString(keys).split("\n").map((key, i) => ({ key, text: texts[i] || "" })));
 });
+EM_JS(void, js_set_hand_ends, (const char* first, const char* last), {
+    TrevantaPage.setHandEnds(UTF8ToString(first), UTF8ToString(last));
+});
 EM_JS(void, js_set_play_help, (const char* why, int refused, const char* reading, const char* playable), {
     TrevantaPage.setPlayHelp(UTF8ToString(why), refused, UTF8ToString(reading),
                              Array.from(UTF8ToString(playable), (mark) => mark === "1"));
@@ -177,6 +180,11 @@ void SetPlayHelp(const std::string& why, int refused, const std::string& reading
         marks += yes ? '1' : '0';
     }
     js_set_play_help(why.c_str(), refused, reading.c_str(), marks.c_str());
+}
+
+void SetHandEnds(const std::string& first, const std::string& last)
+{
+    js_set_hand_ends(first.c_str(), last.c_str());
 }
 
 void SetVisible(WindowName form, ControlName control, int index, bool visible)

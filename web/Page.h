@@ -96,6 +96,9 @@ void SetTableReadings(const std::vector<std::string>& keys, const std::vector<st
 // hand list's item `refused` that the play rule refuses (-1 for none), and
 // which items the rule lets the player play now (none outside the turn).
 void SetPlayHelp(const std::string& why, int refused, const std::string& reading, const std::vector<bool>& playable);
+// What an arrow key past the hand's first or last card adds to that card's
+// reading ("、最初の札", "、最後の札").
+void SetHandEnds(const std::string& first, const std::string& last);
 
 // ---- time and input
 // Milliseconds on a monotonic clock.

@@ -44,6 +44,7 @@ void WebTable::EnsureMain()
     playersTurn_ = false;
     tefudaEnabled_ = true;
     outputEnabled_ = true;
+    page::SetHandEnds(modProg::HandEndReading("", false), modProg::HandEndReading("", true));
     page::SetReading(kMain, "lblMark", 0, modProg::kLeadReadingPrefix, modProg::kEmptyReading);
     page::SetReading(kMain, "lblMark", 1, modProg::kTrumpReadingPrefix, modProg::kEmptyReading);
     for (int seat = 0; seat < 4; ++seat) {

@@ -179,6 +179,22 @@
     }
   }
 
+  // An arrow past the hand's first or last card finds nothing to move to:
+  // the card the keys stay on is said again, with that it is the end.
+  let handEnds = { first: '', last: '' };
+  function onHandEnd(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey || event.shiftKey) return;
+    const list = main('lstTefuda');
+    const up = event.key === 'ArrowUp';
+    if (!list || (!up && event.key !== 'ArrowDown')) return;
+    const count = list.children.length;
+    const at = inside.currentItem(list);
+    if (count === 0 || at !== (up ? 0 : count - 1)) return;
+    const item = list.children[at];
+    const reading = item.getAttribute('aria-label') || item.textContent;
+    answer(reading + (up ? handEnds.first : handEnds.last));
+  }
+
   // 遊び方 closed during the player's turn: back to the hand, not the link.
   document.addEventListener('trevanta-rules-closed', (event) => {
     if (playersTurn && focusHand()) event.preventDefault();
@@ -198,10 +214,16 @@
           playersTurn = false;
           labelTable();
           const list = main('lstTefuda');
-          if (list) list.addEventListener('keydown', onHandKey);
+          if (list) {
+            list.addEventListener('keydown', onHandKey);
+            list.addEventListener('keydown', onHandEnd);
+          }
           const play = main('cmdOutput');
           if (play) play.addEventListener('blur', describePlay);
         }
+        break;
+      case 'handEnds':
+        handEnds = d;
         break;
       case 'tableReadings':
         readings = d.readings;

@@ -79,6 +79,7 @@
     // What each of the table's reading keys reads now: [{ key, text }].
     setTableReadings(readings) { tell('tableReadings', { readings }); },
     setPlayHelp(why, refused, reading, playable) { tell('playHelp', { why, refused, reading, playable }); },
+    setHandEnds(first, last) { tell('handEnds', { first, last }); },
     setVisible(formName, name, index, visible) {
       onControl(formName, name, index, (el) => {
         const was = !el.hidden;

@@ -133,6 +133,16 @@ test('a round by keyboard alone, told once in the live region, the table read on
       await page.keyboard.press('Tab');
       await page.keyboard.up('Shift');
     }
+    if (mine.length === 4) {
+      // An arrow past the hand's first or last card says the card again, and
+      // that it is the end.
+      await selectByKeys(page, before.hand.length - 1);
+      const last = await ask(page, 'ArrowDown');
+      if (!last.endsWith('、最後の札')) problems.push(`Down on the last card said "${last}"`);
+      await selectByKeys(page, 0);
+      const first = await ask(page, 'ArrowUp');
+      if (!first.endsWith('、最初の札')) problems.push(`Up on the first card said "${first}"`);
+    }
     await selectByKeys(page, choice);
     if (mine.length % 3 === 2) {
       // Return on the hand plays the chosen card; the focus stays there.

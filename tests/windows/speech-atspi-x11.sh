@@ -24,12 +24,7 @@ launcher=/usr/libexec/at-spi-bus-launcher
 # (scripts/hermetic-run.sh gives the test one of its own).
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAIL: no session bus: run this under dbus-run-session"; exit 1; }
 
-work=$(mktemp -d)
-cleanup() {
-    for pid in $x_pids; do kill "$pid" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+x_scratch
 
 start_x_session
 start_accessibility_bus

@@ -8,8 +8,8 @@
 namespace trevanta {
 
 Game::Game(std::uint64_t seed)
-    : random_(seed), table_(state_), shown_(state_, table_), engine_(state_, shown_, media_, events_, random_),
-      program_(state_, engine_, shown_, events_, *this)
+    : random_(seed), table_(state_), coach_(state_, table_), shown_(state_, table_),
+      engine_(state_, shown_, media_, events_, random_), program_(state_, engine_, shown_, events_, *this)
 {
     table_.SetEngine(&engine_);
     table_.SetShown(&shown_);
@@ -17,6 +17,7 @@ Game::Game(std::uint64_t seed)
     // engine goes before both listeners: it never tells a gone one.
     engine_.AddListener(&shown_);
     engine_.AddListener(&table_);
+    engine_.AddListener(&coach_);
 }
 
 Game::~Game() = default;

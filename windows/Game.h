@@ -2,6 +2,7 @@
 // plays on; the order of it all is the engine's (Program).
 #pragma once
 
+#include "CoachWindow.h"
 #include "Engine.h"
 #include "GameState.h"
 #include "Platform.h"
@@ -38,6 +39,8 @@ public:
     TableView& Table() { return table_; }
     // The table as the engine updates it (what the reading keys read).
     modProg::ShownTable& Shown() { return shown_; }
+    // The coach's keys and window.
+    CoachDesk& Coach() { return coach_; }
     // The title window while it is shown, else nullptr.
     frmTitle* Title() const { return title_.get(); }
 
@@ -52,6 +55,8 @@ private:
     MediaAdapter media_;
     QtEventPump events_;
     TableView table_;
+    // Made before the engine and gone after it, as the table is.
+    CoachDesk coach_;
     // The engine updates the table through this, which keeps what it shows
     // for the table's reading keys.
     modProg::ShownTable shown_;

@@ -300,6 +300,12 @@ void TableView::OnGameEvent(const modProg::GameEvent& event)
         FocusHand();
 }
 
+void TableView::Say(const QString& line)
+{
+    if (announcer_)
+        announcer_->Say(line);
+}
+
 void TableView::SayHandEdge(int row, bool last)
 {
     if (!announcer_)

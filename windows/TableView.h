@@ -78,6 +78,9 @@ public:
 
     void OnGameEvent(const modProg::GameEvent& event) override;
 
+    // Says a line of the game's own (the coach's answers) wherever the focus is.
+    void Say(const QString& line);
+
     // Called with each modal window right before it is shown (tests watch them).
     std::function<void(QWidget*)> onModalShown;
 

@@ -1,0 +1,206 @@
+// The coach on the desktop, in a whole match played by the scripted player:
+// F7 at the player's turn chooses the search's card in 手札 as a click would
+// (the play button lights, nothing is played) and says why once; a hint that
+// comes back after its turn is dropped; F8, F9 and F10 say their texts; and
+// the coach's window opens beside the table without taking its keys.
+#include "Announcer.h"
+#include "CoachTexts.h"
+#include "CoachWindow.h"
+#include "M_Function.h"
+#include "MatchDriver.h"
+#include "Telling.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace trevanta;
+using namespace trevanta::test;
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// How many times `line` was said through the table (each line is a notice of
+// its own, the last few dozen kept).
+long TimesSaid(QWidget* table, const QString& line)
+{
+    const QList<Notice*> notices = table->findChildren<Notice*>();
+    return std::count_if(notices.begin(), notices.end(), [&](const Notice* n) { return n->Line() == line; });
+}
+
+bool PressedAt(QWidget* window, Qt::Key key)
+{
+    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(focus, key);
+    return true;
+}
+
+} // namespace
+
+TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    GTEST_SKIP() << "lines are announcement events here, not notices this test can count";
+#endif
+    FastClock fast(200);
+    Game game(20081225);
+    game.SetDataFolders(M_Function::AppDir() + "data/");
+    game.InitTables();
+    CoachDesk& coachDesk = game.Coach();
+    coachDesk.options.deals = 12;
+    const coach::CoachOptions options = coachDesk.options;
+    // Jobs are held back while `hold` is set, else run as the game runs them.
+    bool hold = false;
+    std::vector<std::function<void()>> held;
+    const auto offThread = coachDesk.runOffThread;
+    coachDesk.runOffThread = [&](std::function<void()> job) {
+        if (hold)
+            held.push_back(std::move(job));
+        else
+            offThread(std::move(job));
+    };
+    const auto& g = game.State();
+    // Qt's offscreen platform activates every window it shows: whether the
+    // coach's window leaves the table active is seen under X11 only (the
+    // same test run on a virtual X screen with a window manager).
+    const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
+
+    enum class Step { HoldAHint, DropIt, Hint, LookBackBeforeAnyRound, SaveRound, LookBack, Done };
+    Step step = Step::HoldAHint;
+    QString lateHint;
+    int lateHintSelection = -2;
+    std::vector<coach::CoachRecorder::Turn> round;
+
+    ScriptedPlayer player(game);
+    player.onLook = [&](Showing showing, QWidget* window) {
+        if (showing != Showing::Table)
+            return true;
+        frmMain* table = game.Table().Main();
+        const coach::PlayerView& view = coachDesk.Recorder().View();
+        const bool waiting = coachDesk.PlayersTurn() && g.SelectedIndex == -1 && g.Bafuda[3] == -1;
+        switch (step) {
+        case Step::HoldAHint:
+            if (!waiting)
+                return true;
+            hold = true;
+            lateHint = Q(coach::HintText(view, coach::Advise(view, options)));
+            PressedAt(window, Qt::Key_F7);
+            EXPECT_EQ(held.size(), 1u);
+            hold = false;
+            step = Step::DropIt;
+            return true; // the player plays on
+        case Step::DropIt: {
+            if (coachDesk.PlayersTurn())
+                return true;
+            lateHintSelection = table->lstTefuda->SelectedIndex();
+            held.front()();
+            QCoreApplication::sendPostedEvents(&coachDesk);
+            EXPECT_EQ(TimesSaid(table, lateHint), 0);
+            EXPECT_EQ(table->lstTefuda->SelectedIndex(), lateHintSelection);
+            // Out of turn the hint key says so.
+            const QString notYours = Q(modProg::WhyPlayIsOff(g, false, false));
+            const long before = TimesSaid(table, notYours);
+            PressedAt(window, Qt::Key_F7);
+            EXPECT_EQ(TimesSaid(table, notYours), before + 1);
+            step = Step::Hint;
+            return true;
+        }
+        case Step::Hint: {
+            if (!waiting || view.trickWinners.empty())
+                return true;
+            const coach::Advice advice = coach::Advise(view, options);
+            const QString hint = Q(coach::HintText(view, advice));
+            const std::vector<coach::CardCode> hand = view.hand;
+            PressedAt(window, Qt::Key_F7);
+            PressedAt(window, Qt::Key_F7); // asked twice, told once
+            EXPECT_TRUE(RunUntil([&] { return TimesSaid(table, hint) > 0; }, 20000));
+            const int row = table->lstTefuda->SelectedIndex();
+            EXPECT_GE(row, 0);
+            EXPECT_EQ(row >= 0 ? g.Tefuda[row][3] : coach::kNoCard, advice.best);
+            EXPECT_TRUE(table->cmdOutput->isEnabled());
+            EXPECT_EQ(g.SelectedIndex, -1);
+            EXPECT_EQ(g.Bafuda[3], -1);
+            EXPECT_EQ(view.hand, hand);
+            EXPECT_EQ(TimesSaid(table, hint), 1);
+
+            // The last trick and the cards gone: said, and shown in the
+            // coach's window, which leaves the table active.
+            if (!offscreen) {
+                EXPECT_EQ(QApplication::activeWindow(), table);
+            }
+            for (const auto& [key, text] : {std::pair{Qt::Key_F8, Q(coach::LastTrickText(view))},
+                                            std::pair{Qt::Key_F9, Q(coach::GoneCardsText(view))}}) {
+                PressedAt(window, key);
+                EXPECT_EQ(TimesSaid(table, text), 1) << text.toStdString();
+            }
+            CoachWindow* coachWindow = coachDesk.Window();
+            if (coachWindow == nullptr) {
+                ADD_FAILURE() << "no coach window";
+                return true;
+            }
+            EXPECT_TRUE(coachWindow->isVisible());
+            EXPECT_EQ(coachWindow->Text(CoachQuestion::Hint), hint);
+            EXPECT_EQ(coachWindow->Text(CoachQuestion::LastTrick), Q(coach::LastTrickText(view)));
+            EXPECT_EQ(coachWindow->Text(CoachQuestion::GoneCards), Q(coach::GoneCardsText(view)));
+            if (!offscreen) {
+                // A window manager activates a window as it maps it.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(coachWindow));
+                QCoreApplication::processEvents();
+                EXPECT_EQ(QApplication::activeWindow(), table);
+            }
+            step = Step::LookBackBeforeAnyRound;
+            return true;
+        }
+        case Step::LookBackBeforeAnyRound: {
+            const QString none = QStringLiteral("まだ終わったラウンドはありません。");
+            PressedAt(window, Qt::Key_F10);
+            EXPECT_EQ(TimesSaid(table, none), 1);
+            // Escape in the coach's window closes it; the next key opens it again.
+            CoachWindow* coachWindow = coachDesk.Window();
+            QTest::keyClick(coachWindow, Qt::Key_Escape);
+            EXPECT_FALSE(coachWindow->isVisible());
+            PressedAt(window, Qt::Key_F8);
+            EXPECT_TRUE(coachWindow->isVisible());
+            Click(coachWindow->CloseButton());
+            EXPECT_FALSE(coachWindow->isVisible());
+            step = Step::SaveRound;
+            return true;
+        }
+        case Step::SaveRound:
+            if (coachDesk.Recorder().Turns().size() == 13 && view.trickWinners.size() == 13) {
+                round = coachDesk.Recorder().Turns();
+                step = Step::LookBack;
+            }
+            return true;
+        case Step::LookBack: {
+            // The next round's first look at the table.
+            if (!view.plays.empty() || view.trickWinners.size() == 13)
+                return true;
+            const QString lookBack = Q(coach::LookBackText(coach::LookBack(round, options)));
+            PressedAt(window, Qt::Key_F10);
+            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), QStringLiteral("…"));
+            EXPECT_TRUE(RunUntil([&] { return TimesSaid(table, lookBack) > 0; }, 20000));
+            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), lookBack);
+            // Known now: said again at once.
+            PressedAt(window, Qt::Key_F10);
+            EXPECT_EQ(TimesSaid(table, lookBack), 2);
+            step = Step::Done;
+            return true;
+        }
+        case Step::Done:
+            return true;
+        }
+        return true;
+    };
+    game.ShowTitle();
+    game.PlayMatch();
+    EXPECT_EQ(step, Step::Done);
+}

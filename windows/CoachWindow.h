@@ -1,0 +1,119 @@
+// The coach at the player's side on the desktop: a hint for the card to play
+// and why, the last trick, the cards gone and a look back at the round just
+// finished, each on a key that works wherever the game's reading keys do,
+// said once through the table's announcer and shown in a window of its own
+// (コーチ) beside the table. The window never takes the activation from the
+// game, so the player's keys stay where they were.
+#pragma once
+
+#include "Coach.h"
+#include "Events.h"
+#include "PlayerView.h"
+
+#include <QDialog>
+#include <QObject>
+#include <QThreadPool>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+
+namespace modProg {
+struct GameState;
+}
+
+namespace trevanta {
+
+class TableView;
+
+enum class CoachQuestion { Hint, LastTrick, GoneCards, LookBack };
+
+// The coach's keys, named as QKeySequence names them; F1 is 遊び方 and F2 to
+// F6 read the table (kTableKeys).
+struct CoachKey {
+    const char* key;
+    CoachQuestion question;
+};
+inline constexpr std::array<CoachKey, 4> kCoachKeys{{
+    {"F7", CoachQuestion::Hint},
+    {"F8", CoachQuestion::LastTrick},
+    {"F9", CoachQuestion::GoneCards},
+    {"F10", CoachQuestion::LookBack},
+}};
+
+// コーチ: the latest answer to each question, under its heading.
+class CoachWindow : public QDialog {
+public:
+    CoachWindow();
+
+    // Shows the window beside `table` without taking the activation; when
+    // it is open already, it stays where the player put it.
+    void ShowBeside(QWidget* table);
+
+    void SetText(CoachQuestion question, const QString& text);
+    QString Text(CoachQuestion question) const;
+    QPushButton* CloseButton() const { return close_; }
+
+private:
+    std::array<QLabel*, kCoachKeys.size()> texts_{};
+    QPushButton* close_ = nullptr;
+};
+
+// The coach's side of the running game: it follows the engine's events (the
+// player's view of the round), answers the coach's keys, and runs the
+// searches off the window thread.
+class CoachDesk final : public QObject, public modProg::GameListener {
+public:
+    CoachDesk(const modProg::GameState& state, TableView& table);
+    ~CoachDesk() override;
+
+    void OnGameEvent(const modProg::GameEvent& event) override;
+
+    const coach::CoachRecorder& Recorder() const { return recorder_; }
+    // Between the player's turn beginning and the player's card played.
+    bool PlayersTurn() const { return playersTurn_; }
+    // The window, once a key has opened it.
+    CoachWindow* Window() const { return window_.get(); }
+
+    // How hard the searches look (tests use few deals).
+    coach::CoachOptions options;
+    // Runs a search's job off the window thread; the job hands its answer
+    // back to the window thread itself. Tests may hold jobs back.
+    std::function<void(std::function<void()>)> runOffThread;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Ask(CoachQuestion question);
+    void AskHint();
+    void AskLookBack();
+    // The hint's card chosen in 手札 as a click would, and its text told,
+    // unless the turn it was asked in is over.
+    void TakeHint(int turn, coach::CardCode card, const QString& text);
+    // Says `text` once and shows it under its heading.
+    void Tell(CoachQuestion question, const QString& text);
+    CoachWindow& MadeWindow();
+
+    const modProg::GameState& state_;
+    TableView& table_;
+    coach::CoachRecorder recorder_;
+    std::unique_ptr<CoachWindow> window_;
+    bool playersTurn_ = false;
+    int turn_ = 0; // counts every turn begun and ended: a hint keeps the one it was asked in
+    bool hintAsked_ = false; // a hint is on its way for this turn
+    // The player's turns of the round last finished, and their look back
+    // once worked out (empty while it is, or before it is asked).
+    std::vector<coach::CoachRecorder::Turn> finishedRound_;
+    int finishedRounds_ = 0;
+    int lookBackRound_ = 0; // the round whose look back is asked or known
+    QString lookBack_;
+    // Last, so that it is gone first: its destructor waits for the searches
+    // still running, which hand their answers to this object.
+    QThreadPool pool_;
+};
+
+} // namespace trevanta

@@ -82,22 +82,27 @@ RulesWindow::RulesWindow()
     setWindowTitle(rules.title);
     setObjectName(QStringLiteral("RulesWindow"));
 
+    // The title and 閉じる stay in view above the text, which scrolls where
+    // the screen is too short for all of it.
+    auto* header = new QWidget;
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("rulesPage"));
-    QPalette colours = page->palette();
-    colours.setColor(QPalette::Window, SystemWindowColor());
-    colours.setColor(QPalette::WindowText, SystemWindowTextColor());
-    page->setPalette(colours);
-    page->setAutoFillBackground(true);
-    // Where the focus is, among texts that draw no focus of their own.
-    page->setStyleSheet(QStringLiteral("QLabel { border: 2px solid transparent; }"
-                                       " QLabel:focus { border-color: #0a246a; }"));
+    for (QWidget* part : {header, page}) {
+        QPalette colours = part->palette();
+        colours.setColor(QPalette::Window, SystemWindowColor());
+        colours.setColor(QPalette::WindowText, SystemWindowTextColor());
+        part->setPalette(colours);
+        part->setAutoFillBackground(true);
+        // Where the focus is, among texts that draw no focus of their own.
+        part->setStyleSheet(QStringLiteral("QLabel { border: 2px solid transparent; }"
+                                           " QLabel:focus { border-color: #0a246a; }"));
+    }
 
+    auto* top = new QHBoxLayout(header);
+    top->setContentsMargins(14, 10, 14, 0);
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(14, 10, 14, 10);
+    column->setContentsMargins(14, 0, 14, 10);
     column->setSpacing(0);
-    auto* top = new QHBoxLayout;
-    column->addLayout(top);
     title_ = AddText<HeadingLabel>(top, rules.title, RulesFont(kTitlePixels, true));
     top->setStretchFactor(title_, 1);
     close_ = new QPushButton(rules.close);
@@ -123,11 +128,14 @@ RulesWindow::RulesWindow()
     scroll->setWidget(page);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header);
     layout->addWidget(scroll);
 
     // The whole text at once where the screen is tall enough; else it scrolls.
+    header->ensurePolished();
     page->ensurePolished();
-    const int wanted = page->heightForWidth(kWidth);
+    const int wanted = header->sizeHint().height() + page->heightForWidth(kWidth);
     const int room = screen() ? screen()->availableGeometry().height() * 9 / 10 : wanted;
     resize(kWidth, std::min(wanted, room));
 }

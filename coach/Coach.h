@@ -11,6 +11,9 @@
 // end of the round, the characters by their rule, the player's later cards
 // by a simple sound policy, and the card with the best result for Red wins.
 //
+// The view may be any seat's (the simulator lets the coach play any seat):
+// "Red" below is then that seat's team, and "the player" that seat.
+//
 // Pure: a view in, a result out, no state kept between calls, no clock and
 // no thread; its random numbers come from a stream of its own seeded from the
 // position, so the same position gives the same answer anywhere, and asking
@@ -69,11 +72,12 @@ struct Advice {
     int fallbackDeals = 0;
 };
 
-// The hidden hands of seats 0, 1 and 2 in one deal.
+// The hidden hands of the other seats in one deal, in seat order (for the
+// player seats 0, 1 and 2).
 using HiddenHands = std::array<std::vector<CardCode>, 3>;
 
-// The advice for the player on turn in `view`; an empty result when it is not
-// the player's turn or the hand is empty.
+// The advice for the view's seat on turn; an empty result when it is not
+// that seat's turn or the hand is empty.
 Advice Advise(const PlayerView& view, const CoachOptions& options = {});
 
 // The same search over deals given rather than sampled (each must hold the

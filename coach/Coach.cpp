@@ -654,10 +654,17 @@ Advice AdviseOver(const PlayerView& view, const std::vector<HiddenHands>& deals,
         candidate.matchWin /= count;
     }
 
-    const bool byMatch = options.objective == Objective::Match;
-    std::stable_sort(candidates.begin(), candidates.end(), [byMatch](const CandidateCard& a, const CandidateCard& b) {
-        const double valueA = byMatch ? a.matchWin : a.tricks;
-        const double valueB = byMatch ? b.matchWin : b.tricks;
+    const auto value = [&options](const CandidateCard& candidate) {
+        switch (options.objective) {
+        case Objective::Match: return candidate.matchWin;
+        case Objective::Points: return candidate.points;
+        case Objective::Tricks: break;
+        }
+        return candidate.tricks;
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&value](const CandidateCard& a, const CandidateCard& b) {
+        const double valueA = value(a);
+        const double valueB = value(b);
         if (valueA != valueB) {
             return valueA > valueB;
         }

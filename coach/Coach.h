@@ -37,7 +37,8 @@ enum class Evidence {
 // What a card is judged by.
 enum class Objective {
     Tricks, // Red's expected tricks this round
-    Match,  // Red's chance to win the match after this round
+    Match,  // Red's chance to win the match after this round (a plain model of the rounds to come)
+    Points, // Red's expected points from this round, less Black's: the book's edge counts twice
 };
 
 struct CoachOptions {
@@ -45,7 +46,9 @@ struct CoachOptions {
     int triesPerDeal = 6;    // fresh deals tried, at most, for each deal wanted
     int swapsPerTry = 60;    // exchanges of two hidden cards to mend one try
     Evidence evidence = Evidence::CharactersRule;
-    Objective objective = Objective::Match;
+    // By points: in duplicate play it won more matches than judging by the
+    // match's model (docs/coach-strength.md).
+    Objective objective = Objective::Points;
 };
 
 struct CandidateCard {

@@ -371,7 +371,7 @@ struct Options {
 };
 
 constexpr const char* kUsage = "usage: trevanta-sim --matches N --seed S [--trace PATH|-] "
-                               "[--player random|rule|coach|coach-voids|coach-tricks] [--coach 0..3]... [--deals N] "
+                               "[--player random|rule|coach|coach-voids|coach-tricks|coach-match] [--coach 0..3]... [--deals N] "
                                "[--duplicate] [--hints]";
 
 // The human's seat played by `name`; false for no such player.
@@ -383,12 +383,15 @@ bool SetPlayer(std::string_view name, Options& options)
         options.player = sim::SeatPlayer::Random;
     } else if (name == "rule") {
         options.player = sim::SeatPlayer::Rule;
-    } else if (name == "coach" || name == "coach-voids" || name == "coach-tricks") {
+    } else if (name == "coach" || name == "coach-voids" || name == "coach-tricks" || name == "coach-match") {
         // The coach as it is, and its parts: the voids alone, then the
-        // characters' rule too, each judging by tricks.
+        // characters' rule too, each judging by tricks; and judging by the
+        // model of the match instead of by points.
         options.player = sim::SeatPlayer::Coach;
         options.coach.evidence = name == "coach-voids" ? Evidence::VoidsOnly : Evidence::CharactersRule;
-        options.coach.objective = name == "coach" ? Objective::Match : Objective::Tricks;
+        options.coach.objective = name == "coach"         ? Objective::Points
+                                  : name == "coach-match" ? Objective::Match
+                                                          : Objective::Tricks;
     } else {
         return false;
     }
@@ -463,7 +466,7 @@ std::string ParseArguments(int argc, char** argv, Options& options)
                 return "the seat's player given twice";
             }
             if (!SetPlayer(name == "--coach" ? "coach" : value, options)) {
-                return "--player wants random, rule, coach, coach-voids or coach-tricks, not '" + std::string(value) +
+                return "--player wants random, rule, coach, coach-voids, coach-tricks or coach-match, not '" + std::string(value) +
                        "'";
             }
         } else if (name == "--deals") {

@@ -205,7 +205,9 @@ TEST(CoachSeats, PlayOnlyCardsTheRulesAllow)
     table.engine.AddListener(&checker);
     table.engine.SetCardPicker(&table.coachSeats);
     table.engine.PlayMatch();
-    EXPECT_GE(checker.plays, 13 * 3 * 3);
+    table.engine.PlayMatch();
+    // A match lasts a round at least: 13 cards from each of the three seats.
+    EXPECT_GE(checker.plays, 2 * 13 * 3);
 }
 
 // A picker that answers -1 leaves the game exactly as it is without one:

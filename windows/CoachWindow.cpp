@@ -4,6 +4,7 @@
 #include "Design.h"
 #include "GameState.h"
 #include "Looks.h"
+#include "Rules.h"
 #include "TableView.h"
 #include "Telling.h"
 #include "frmMain.h"
@@ -161,7 +162,9 @@ void CoachDesk::OnGameEvent(const modProg::GameEvent& event)
         if (event.kind == Kind::CardPlayed && window_)
             window_->SetText(CoachQuestion::Hint, {});
     }
-    if (event.kind == Kind::RoundScored) {
+    // The round is over with its last trick: the look back is there for the
+    // player as soon as the round's result is shown.
+    if (event.kind == Kind::TrickWon && static_cast<int>(recorder_.View().trickWinners.size()) == modProg::kTricksPerRound) {
         finishedRound_ = recorder_.Turns();
         ++finishedRounds_;
     }

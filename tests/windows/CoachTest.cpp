@@ -1,7 +1,8 @@
 // The coach on the desktop, in a whole match played by the scripted player:
 // F7 at the player's turn chooses the search's card in 手札 as a click would
 // (the play button lights, nothing is played) and says why once; a hint that
-// comes back after its turn is dropped; F8, F9 and F10 say their texts; and
+// comes back after its turn is dropped; F8, F9 and F10 say their texts (the
+// look back already in the round's result); and
 // the coach's window opens beside the table without taking its keys.
 #include "Announcer.h"
 #include "CoachTexts.h"
@@ -73,18 +74,32 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
     // same test run on a virtual X screen with a window manager).
     const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
 
-    enum class Step { HoldAHint, DropIt, Hint, LookBackBeforeAnyRound, SaveRound, LookBack, Done };
+    enum class Step { HoldAHint, DropIt, Hint, LookBackBeforeAnyRound, LookBack, Done };
     Step step = Step::HoldAHint;
     QString lateHint;
     int lateHintSelection = -2;
-    std::vector<coach::CoachRecorder::Turn> round;
 
     ScriptedPlayer player(game);
     player.onLook = [&](Showing showing, QWidget* window) {
-        if (showing != Showing::Table)
-            return true;
         frmMain* table = game.Table().Main();
         const coach::PlayerView& view = coachDesk.Recorder().View();
+        // The round's result is up: the look back is there from now on.
+        if (step == Step::LookBack && showing == Showing::Message && view.trickWinners.size() == 13) {
+            const auto round = coachDesk.Recorder().Turns();
+            EXPECT_EQ(round.size(), 13u);
+            const QString lookBack = Q(coach::LookBackText(coach::LookBack(round, options)));
+            PressedAt(window, Qt::Key_F10);
+            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), QStringLiteral("…"));
+            EXPECT_TRUE(RunUntil([&] { return TimesSaid(table, lookBack) > 0; }, 20000));
+            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), lookBack);
+            // Known now: said again at once.
+            PressedAt(window, Qt::Key_F10);
+            EXPECT_EQ(TimesSaid(table, lookBack), 2);
+            step = Step::Done;
+            return true;
+        }
+        if (showing != Showing::Table)
+            return true;
         const bool waiting = coachDesk.PlayersTurn() && g.SelectedIndex == -1 && g.Bafuda[3] == -1;
         switch (step) {
         case Step::HoldAHint:
@@ -171,30 +186,10 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
             EXPECT_TRUE(coachWindow->isVisible());
             Click(coachWindow->CloseButton());
             EXPECT_FALSE(coachWindow->isVisible());
-            step = Step::SaveRound;
+            step = Step::LookBack;
             return true;
         }
-        case Step::SaveRound:
-            if (coachDesk.Recorder().Turns().size() == 13 && view.trickWinners.size() == 13) {
-                round = coachDesk.Recorder().Turns();
-                step = Step::LookBack;
-            }
-            return true;
-        case Step::LookBack: {
-            // The next round's first look at the table.
-            if (!view.plays.empty() || view.trickWinners.size() == 13)
-                return true;
-            const QString lookBack = Q(coach::LookBackText(coach::LookBack(round, options)));
-            PressedAt(window, Qt::Key_F10);
-            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), QStringLiteral("…"));
-            EXPECT_TRUE(RunUntil([&] { return TimesSaid(table, lookBack) > 0; }, 20000));
-            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), lookBack);
-            // Known now: said again at once.
-            PressedAt(window, Qt::Key_F10);
-            EXPECT_EQ(TimesSaid(table, lookBack), 2);
-            step = Step::Done;
-            return true;
-        }
+        case Step::LookBack:
         case Step::Done:
             return true;
         }

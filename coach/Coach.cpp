@@ -32,15 +32,6 @@ int HiddenIndex(const PlayerView& view, int seat)
     return seat < view.seat ? seat : seat - 1;
 }
 
-// The team of the view's seat, whose results the coach weighs (Red for the
-// player).
-int OwnTeam(const PlayerView& view)
-{
-    GameState tables;
-    modProg::InitTables(tables);
-    return tables.TeamOf[view.seat];
-}
-
 // A character's follow never draws; a lead in a play-out draws from the
 // coach's stream. This one stands where nothing may be drawn.
 class NoRandom final : public modProg::Random {
@@ -459,10 +450,10 @@ int RedPoints(int redTricks)
     return redTricks > blackTricks ? redTricks - modProg::kBookTricks : -(blackTricks - modProg::kBookTricks);
 }
 
-// Red's chance to win the match once a round ends with `redTricks`.
-double MatchWinAfter(const PlayerView& view, int redTricks)
+// The chance of `team` (Red for the player) to win the match once a round
+// ends with `redTricks` for it.
+double MatchWinAfter(const PlayerView& view, int team, int redTricks)
 {
-    const int team = OwnTeam(view);
     const int ours = view.points[team];
     const int theirs = view.points[1 - team];
     const int points = RedPoints(redTricks);
@@ -616,7 +607,7 @@ Advice AdviseOver(const PlayerView& view, const std::vector<HiddenHands>& deals,
 
     std::array<double, kTricksPerRound + 1> matchWin{};
     for (int tricks = 0; tricks <= kTricksPerRound; ++tricks) {
-        matchWin[tricks] = MatchWinAfter(view, tricks);
+        matchWin[tricks] = MatchWinAfter(view, start.TeamOf[view.seat], tricks);
     }
 
     std::vector<CandidateCard> candidates(allowed.size());

@@ -1,8 +1,9 @@
 // What the player at seat 3 (or, for the simulator, any one seat) can know of
-// the round, and nothing more: the own hand, the cards played (by whom, in which trick and order), the trump and
-// the card that named it, the counts, the points, the dealer. It holds no
-// other seat's hand and no way to reach one (no game state, no pointer), so
-// whatever is worked out from it is worked out from what the player saw.
+// the round, and nothing more: the own hand, the cards played (by whom, in
+// which trick and order), the trump and the card that named it, the counts,
+// the points, the dealer. It holds no other seat's hand and no way to reach
+// one (no game state, no pointer), so whatever is worked out from it is
+// worked out from what the player saw.
 #pragma once
 
 #include "Events.h"

@@ -3,6 +3,7 @@
 #include "CoachTexts.h"
 #include "GameState.h"
 #include "Page.h"
+#include "Rules.h"
 #include "Telling.h"
 #include "ViewWire.h"
 
@@ -21,7 +22,10 @@ void WebCoach::OnGameEvent(const modProg::GameEvent& event)
         finishedRounds_ = 0;
         finishedRound_.clear();
     }
-    if (event.kind == Kind::RoundScored) {
+    // The round is over with its last trick: the look back is there for the
+    // player as soon as the round's result is shown.
+    if (event.kind == Kind::TrickWon
+        && static_cast<int>(recorder_.View().trickWinners.size()) == modProg::kTricksPerRound) {
         finishedRound_ = recorder_.Turns();
         ++finishedRounds_;
     }

@@ -66,6 +66,8 @@
   let hint = { turn: -1, text: '' };  // asked for this turn, the text once known
   let lookBack = { round: 0, text: '' };
 
+  // Started by the first question that needs it: a player who never asks
+  // runs nothing more than the game.
   let worker = null;
   function search(message) {
     if (!worker) {
@@ -159,8 +161,6 @@
     if (turnEnded && hint.text && !state.playersTurn) areas[HINT].textContent = '';
     if (d.rounds < lookBack.round) lookBack = { round: 0, text: '' }; // a new match
     if (!panel.hidden) showRound();
-    // Started with the match, so that the first hint finds it ready.
-    if (!worker) search({ kind: 'ready' });
   });
 
   // The coach's keys, wherever the focus is on the page while the table is

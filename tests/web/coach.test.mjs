@@ -94,12 +94,10 @@ test(`the coach's keys and panel, in ${engine}`, { skip, timeout: 280000 }, asyn
   await until(page, () => document.getElementById('coach').hidden);
   assert.equal(await page.evaluate(() => document.activeElement.dataset.control), 'lstTefuda');
 
-  // The rest of the round, then its look back (the round counts as over
-  // once its result's messages have been read).
+  // The rest of the round, then its look back, in the round's result.
   assert.deepEqual((await playTurn(page)).problems, []);
   const round = await playRound(page);
-  assert.deepEqual(round.problems, []);
-  while ((state = await nextWait(page)) === 'message') await confirmMessage(page);
+  assert.deepEqual([round.problems, round.end], [[], 'message']);
   const lookBack = await ask(page, KEYS.lookBack);
   await until(page, () => document.querySelectorAll('#coach p')[3].textContent !== '…');
   const after = await page.evaluate(() => window.answers[window.answers.length - 1]);

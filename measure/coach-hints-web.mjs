@@ -8,7 +8,7 @@
 //   cmake --build --preset web --target trevanta_coach_measure_web
 //   node measure/coach-hints-web.mjs [ROUNDS] [SEED] [folder of trevanta-coach-measure.js]
 import path from 'node:path';
-import { serve, launch, repoRoot } from '../tests/web/harness.mjs';
+import { serve, launch, repoRoot, sleep } from '../tests/web/harness.mjs';
 
 const rounds = process.argv[2] || '1000';
 const seed = process.argv[3] || '1';
@@ -31,7 +31,8 @@ const browser = await launch();
 try {
   const page = await browser.newPage();
   await page.goto(`${server.url}coach-hints.html`, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.done, { timeout: 0, polling: 1000 });
+  // Asked from here: a wait inside the page would outlast the driver's own limit.
+  while (!(await page.evaluate(() => window.done === true))) await sleep(2000);
   console.log(`${await browser.version()}, ${rounds} rounds from seed ${seed}`);
   for (const line of await page.evaluate(() => window.lines)) console.log(line);
 } finally {

@@ -22,6 +22,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace modProg {
 struct GameState;
@@ -49,6 +50,14 @@ public:
     QPushButton* CloseButton() const { return close_; }
 
 private:
+    // Tall enough for every answer, as the screen allows.
+    void Fit();
+    // Whole on the screen, frame and all, once shown.
+    void KeepOnScreen();
+
+    QWidget* header_ = nullptr;
+    QWidget* page_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     std::array<QLabel*, kCoachKeys.size()> texts_{};
     QPushButton* close_ = nullptr;
 };

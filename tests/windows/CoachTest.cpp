@@ -1,7 +1,8 @@
 // The coach on the desktop, in a whole match played by the scripted player:
 // F7 at the player's turn chooses the search's card in 手札 as a click would
 // (the play button lights, nothing is played) and says why once; a hint that
-// comes back after its turn is dropped; F8, F9 and F10 say their texts; and
+// comes back after its turn is dropped; F8, F9 and F10 say their texts (the
+// look back already in the round's result); and
 // the coach's window opens beside the table without taking its keys.
 #include "Announcer.h"
 #include "CoachTexts.h"
@@ -10,7 +11,11 @@
 #include "MatchDriver.h"
 #include "Telling.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -73,18 +78,32 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
     // same test run on a virtual X screen with a window manager).
     const bool offscreen = QGuiApplication::platformName() == QStringLiteral("offscreen");
 
-    enum class Step { HoldAHint, DropIt, Hint, LookBackBeforeAnyRound, SaveRound, LookBack, Done };
+    enum class Step { HoldAHint, DropIt, Hint, LookBackBeforeAnyRound, LookBack, Done };
     Step step = Step::HoldAHint;
     QString lateHint;
     int lateHintSelection = -2;
-    std::vector<coach::CoachRecorder::Turn> round;
 
     ScriptedPlayer player(game);
     player.onLook = [&](Showing showing, QWidget* window) {
-        if (showing != Showing::Table)
-            return true;
         frmMain* table = game.Table().Main();
         const coach::PlayerView& view = coachDesk.Recorder().View();
+        // The round's result is up: the look back is there from now on.
+        if (step == Step::LookBack && showing == Showing::Message && view.trickWinners.size() == 13) {
+            const auto round = coachDesk.Recorder().Turns();
+            EXPECT_EQ(round.size(), 13u);
+            const QString lookBack = Q(coach::LookBackText(coach::LookBack(round, options)));
+            PressedAt(window, Qt::Key_F10);
+            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), QStringLiteral("…"));
+            EXPECT_TRUE(RunUntil([&] { return TimesSaid(table, lookBack) > 0; }, 20000));
+            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), lookBack);
+            // Known now: said again at once.
+            PressedAt(window, Qt::Key_F10);
+            EXPECT_EQ(TimesSaid(table, lookBack), 2);
+            step = Step::Done;
+            return true;
+        }
+        if (showing != Showing::Table)
+            return true;
         const bool waiting = coachDesk.PlayersTurn() && g.SelectedIndex == -1 && g.Bafuda[3] == -1;
         switch (step) {
         case Step::HoldAHint:
@@ -171,30 +190,10 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
             EXPECT_TRUE(coachWindow->isVisible());
             Click(coachWindow->CloseButton());
             EXPECT_FALSE(coachWindow->isVisible());
-            step = Step::SaveRound;
+            step = Step::LookBack;
             return true;
         }
-        case Step::SaveRound:
-            if (coachDesk.Recorder().Turns().size() == 13 && view.trickWinners.size() == 13) {
-                round = coachDesk.Recorder().Turns();
-                step = Step::LookBack;
-            }
-            return true;
-        case Step::LookBack: {
-            // The next round's first look at the table.
-            if (!view.plays.empty() || view.trickWinners.size() == 13)
-                return true;
-            const QString lookBack = Q(coach::LookBackText(coach::LookBack(round, options)));
-            PressedAt(window, Qt::Key_F10);
-            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), QStringLiteral("…"));
-            EXPECT_TRUE(RunUntil([&] { return TimesSaid(table, lookBack) > 0; }, 20000));
-            EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), lookBack);
-            // Known now: said again at once.
-            PressedAt(window, Qt::Key_F10);
-            EXPECT_EQ(TimesSaid(table, lookBack), 2);
-            step = Step::Done;
-            return true;
-        }
+        case Step::LookBack:
         case Step::Done:
             return true;
         }
@@ -203,4 +202,34 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
     game.ShowTitle();
     game.PlayMatch();
     EXPECT_EQ(step, Step::Done);
+}
+
+// A sighted player keeps the window open beside the table: it stands clear
+// of the table where the screen leaves room on one side, and shows each
+// answer whole, scrolling when they are more than the screen holds.
+TEST(Coach, WindowShowsEveryAnswerWholeBesideTheTable)
+{
+    QWidget table;
+    const QRect screen = table.screen()->availableGeometry();
+    table.setGeometry(screen.left(), screen.top() + 40, 546, 400);
+    table.show();
+    CoachWindow window;
+    const QString answer = QStringLiteral("おすすめは『水10』。この札でRedがこのトリックを取る見込みは29％です。『水８』よりやや良い手です。");
+    for (const CoachKey& key : kCoachKeys)
+        window.SetText(key.question, answer.repeated(key.question == CoachQuestion::LookBack ? 6 : 2));
+    window.ShowBeside(&table);
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(window.frameGeometry().intersects(table.frameGeometry()));
+    EXPECT_LE(window.frameGeometry().bottom(), screen.bottom());
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
+    }
+    // What the window cannot hold is there by scrolling.
+    const auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(),
+              std::max(0, scroll->widget()->height() - scroll->viewport()->height()));
 }

@@ -31,17 +31,12 @@ constexpr int kWidth = 420;
 constexpr int kNarrowest = 220;
 constexpr int kGap = 8; // between the table and the coach
 
-// The window's title and its headings, in the order of kCoachKeys.
-const QString kTitle = QStringLiteral("コーチ");
-const std::array<QString, kCoachKeys.size()> kHeadings{
-    QStringLiteral("おすすめ"),
-    QStringLiteral("前のトリック"),
-    QStringLiteral("出た札"),
-    QStringLiteral("ふりかえり"),
-};
-// While the look back is worked out.
-const QString kWorking = QStringLiteral("…");
-const QString kNoRoundYet = QStringLiteral("まだ終わったラウンドはありません。");
+// The window's words, the page's too.
+const design::Coach& Words()
+{
+    static const design::Coach words = design::LoadCoach(QStringLiteral(":/trevanta/design"));
+    return words;
+}
 
 QString Q(const std::string& text)
 {
@@ -57,7 +52,7 @@ std::size_t IndexOf(CoachQuestion question)
 
 CoachWindow::CoachWindow()
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(Words().title);
     setObjectName(QStringLiteral("CoachWindow"));
     // Shown beside the game, never in front of its keys.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -71,7 +66,7 @@ CoachWindow::CoachWindow()
     header_ = new QWidget;
     auto* top = new QHBoxLayout(header_);
     top->setContentsMargins(14, 10, 14, 0);
-    auto* title = new QLabel(kTitle);
+    auto* title = new QLabel(Words().title);
     title->setFont(SideFont(side::kTitlePixels, true));
     top->addWidget(title, 1);
     close_ = new QPushButton(design::LoadRules(QStringLiteral(":/trevanta/design")).close);
@@ -86,9 +81,9 @@ CoachWindow::CoachWindow()
     auto* column = new QVBoxLayout(page_);
     column->setContentsMargins(14, 0, 14, 10);
     column->setSpacing(4);
-    for (std::size_t i = 0; i < kHeadings.size(); ++i) {
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
         column->addSpacing(8);
-        auto* heading = new QLabel(kHeadings[i]);
+        auto* heading = new QLabel(Words().headings.at(static_cast<qsizetype>(i)));
         heading->setFont(SideFont(side::kHeadingPixels, true));
         column->addWidget(heading);
         texts_[i] = new QLabel;
@@ -293,7 +288,7 @@ void CoachDesk::TakeHint(int turn, coach::CardCode card, const QString& text)
 void CoachDesk::AskLookBack()
 {
     if (finishedRounds_ == 0) {
-        Tell(CoachQuestion::LookBack, kNoRoundYet);
+        Tell(CoachQuestion::LookBack, Words().noRoundYet);
         return;
     }
     if (lookBackRound_ == finishedRounds_) {
@@ -304,7 +299,7 @@ void CoachDesk::AskLookBack()
     }
     lookBackRound_ = finishedRounds_;
     lookBack_.clear();
-    MadeWindow().SetText(CoachQuestion::LookBack, kWorking);
+    MadeWindow().SetText(CoachQuestion::LookBack, Words().working);
     MadeWindow().ShowBeside(table_.Main());
     runOffThread([this, round = lookBackRound_, turns = finishedRound_, options = options] {
         const QString text = Q(coach::LookBackText(coach::LookBack(turns, options)));

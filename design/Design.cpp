@@ -184,6 +184,28 @@ Rules LoadRules(const QString& folder)
     return rules;
 }
 
+Coach LoadCoach(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/coach.json");
+    const QJsonObject o = ReadObject(path);
+    OnlyKeys(o, {"comment", "title", "headings", "working", "noRoundYet"}, path);
+    const auto text = [&path](const QJsonValue& value, const QString& what) {
+        const QString string = value.toString();
+        if (string.isEmpty())
+            Broken(path, QStringLiteral("needs the text \"%1\"").arg(what));
+        return string;
+    };
+    Coach coach{text(o.value(QStringLiteral("title")), QStringLiteral("title")), {},
+                text(o.value(QStringLiteral("working")), QStringLiteral("working")),
+                text(o.value(QStringLiteral("noRoundYet")), QStringLiteral("noRoundYet"))};
+    for (const QJsonValue& v : o.value(QStringLiteral("headings")).toArray())
+        coach.headings.append(text(v, QStringLiteral("headings")));
+    // One for each of the coach's keys.
+    if (coach.headings.size() != 4)
+        Broken(path, QStringLiteral("needs four headings"));
+    return coach;
+}
+
 Form LoadForm(const QString& folder, const QString& name)
 {
     const QString path = folder + QStringLiteral("/") + name + QStringLiteral(".json");

@@ -82,10 +82,22 @@ struct Rules {
     std::vector<RulesSection> sections;
 };
 
-// All three read from `folder` (a Qt resource folder or a directory) and stop the
+// コーチ, the coach's window beside the table (the desktop's) and its panel (the
+// page's): its title, the heading over each answer in the order of
+// kCoachKeys (hint, last trick, cards gone, look back), what the look back
+// shows while it is worked out, and what it says before any round is over.
+struct Coach {
+    QString title;
+    QStringList headings;
+    QString working;
+    QString noRoundYet;
+};
+
+// All four read from `folder` (a Qt resource folder or a directory) and stop the
 // program with a message naming the fault when the design is broken.
 Form LoadForm(const QString& folder, const QString& name);
 std::vector<Face> LoadFaces(const QString& folder);
 Rules LoadRules(const QString& folder);
+Coach LoadCoach(const QString& folder);
 
 } // namespace trevanta::design

@@ -31,6 +31,10 @@ def kana_morae(kana):
 def number_reading(n):
     if n < 10:
         return UNITS[n]
+    if n >= 100:
+        # Percentages reach 100 (ヒャク); the counts never go further.
+        rest = n % 100
+        return (UNITS[n // 100] if n >= 200 else '') + 'ヒャク' + (number_reading(rest) if rest else '')
     return (UNITS[n // 10] if n >= 20 else '') + 'ジュウ' + (UNITS[n % 10] if n % 10 else '')
 
 

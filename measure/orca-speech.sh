@@ -11,7 +11,10 @@
 # (the reading keys), so what is heard is the game's own talk; with
 # TREVANTA_ORCA_ASK=1 it does, as the test does (the reading keys in a
 # message, in 遊び方 and in 手札, a refused card, Tab out of 手札 and back),
-# to hear what Orca makes of those.
+# to hear what Orca makes of those. With TREVANTA_ORCA_HINT=1 the player asks
+# the coach (F7) at every turn and plays its card, and asks for the look back
+# (F10) after the round; with TREVANTA_ORCA_SHOTS=DIR pictures of the screen
+# at the second and third hints and at the look back are kept in DIR.
 #
 #   sh scripts/hermetic-run.sh sh measure/orca-speech.sh build/release/bin/trevanta [TRICKS]
 # Keys come at a person's pace (Orca speaks a focus only while it is still
@@ -36,7 +39,8 @@ start_orca "$work/orca.txt"
 
 /usr/bin/python3 "$root/tests/windows/speech-atspi.py" --game "$game" --tricks "$tricks" --log "$work/heard.txt" \
     --timeout $((60 + 40 * tricks)) \
-    --pace 3 --linger 4 --ask "${TREVANTA_ORCA_ASK:-0}" >&2
+    --pace 3 --linger 4 --ask "${TREVANTA_ORCA_ASK:-0}" --hint "${TREVANTA_ORCA_HINT:-0}" \
+    ${TREVANTA_ORCA_SHOTS:+--shots "$TREVANTA_ORCA_SHOTS"} >&2
 status=$?
 sleep 2
 [ -n "${TREVANTA_ORCA_DEBUG:-}" ] && cp "$work/orca.txt" "$TREVANTA_ORCA_DEBUG" && cp "$work/heard.txt" "$TREVANTA_ORCA_DEBUG.heard"

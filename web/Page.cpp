@@ -41,6 +41,15 @@ EM_JS(void, js_set_table_readings, (const char* keys, const char* readings), {
     const texts = UTF8ToString(readings).split("\n");
     TrevantaPage.setTableReadings(UTF8ToString(keys).split("\n").map((key, i) => ({ key, text: texts[i] || "" })));
 });
+EM_JS(void, js_set_coach, (const char* keys, int turn, int playersTurn, const char* view, const char* rows,
+                           const char* offTurn, const char* lastTrick, const char* goneCards, int rounds,
+                           const char* turns), {
+    TrevantaPage.setCoach({
+        keys: UTF8ToString(keys).split("\n"), turn, playersTurn: playersTurn !== 0, view: UTF8ToString(view),
+        rows: UTF8ToString(rows).split(" ").map(Number), offTurn: UTF8ToString(offTurn),
+        lastTrick: UTF8ToString(lastTrick), goneCards: UTF8ToString(goneCards), rounds, turns: UTF8ToString(turns),
+    });
+});
 EM_JS(void, js_set_hand_ends, (const char* first, const char* last), {
     TrevantaPage.setHandEnds(UTF8ToString(first), UTF8ToString(last));
 });
@@ -171,6 +180,17 @@ std::string Lines(const std::vector<std::string>& texts)
 void SetTableReadings(const std::vector<std::string>& keys, const std::vector<std::string>& readings)
 {
     js_set_table_readings(Lines(keys).c_str(), Lines(readings).c_str());
+}
+
+void SetCoach(const CoachState& state)
+{
+    std::string rows;
+    for (const int card : state.rows) {
+        rows += (rows.empty() ? "" : " ") + std::to_string(card);
+    }
+    js_set_coach(Lines(state.keys).c_str(), state.turn, state.playersTurn ? 1 : 0, state.view.c_str(), rows.c_str(),
+                 state.offTurn.c_str(), state.lastTrick.c_str(), state.goneCards.c_str(), state.rounds,
+                 state.turns.c_str());
 }
 
 void SetPlayHelp(const std::string& why, int refused, const std::string& reading, const std::vector<bool>& playable)

@@ -100,6 +100,23 @@ void SetPlayHelp(const std::string& why, int refused, const std::string& reading
 // reading ("、最初の札", "、最後の札").
 void SetHandEnds(const std::string& first, const std::string& last);
 
+// ---- the coach
+// What the page's coach (coach.js) answers its keys from, since it cannot ask
+// the game in a wait; told after every event of the game.
+struct CoachState {
+    std::vector<std::string> keys; // the coach's keys (KeyboardEvent.key), in the order of kCoachKeys
+    int turn = 0;                  // counts every turn begun and ended: a hint is for the one it was asked in
+    bool playersTurn = false;
+    std::string view;              // the player's view, for the search in the worker
+    std::vector<int> rows;         // the card in each of the hand list's rows
+    std::string offTurn;           // what a hint asked outside the player's turn says
+    std::string lastTrick;
+    std::string goneCards;
+    int rounds = 0;                // rounds finished this match and the last one's turns, for the look back
+    std::string turns;
+};
+void SetCoach(const CoachState& state);
+
 // ---- time and input
 // Milliseconds on a monotonic clock.
 double Now();

@@ -15,13 +15,14 @@ constexpr const char* kTitle = "frmTitle";
 
 WebGame::WebGame(std::uint64_t seed)
     : random_(seed), media_(events_), table_(state_, events_, media_), shown_(state_, table_),
-      engine_(state_, shown_, media_, events_, random_), program_(state_, engine_, shown_, events_, *this)
+      engine_(state_, shown_, media_, events_, random_), program_(state_, engine_, shown_, events_, *this), coach_(state_)
 {
     table_.SetEngine(&engine_);
     table_.SetShown(&shown_);
     engine_.AddListener(&table_);
     // What the game told, kept for the key that says it again.
     engine_.AddListener(&shown_);
+    engine_.AddListener(&coach_);
     table_.SetOnUserClose([this] { EndProgram(); });
     events_.SetInputHandler(this);
 }

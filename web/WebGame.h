@@ -9,6 +9,7 @@
 #include "Program.h"
 #include "Rng.h"
 #include "ShownTable.h"
+#include "WebCoach.h"
 #include "WebMedia.h"
 #include "WebTable.h"
 
@@ -51,6 +52,8 @@ private:
     modProg::ShownTable shown_;
     modProg::Engine engine_;
     modProg::Program program_;
+    // Follows the game for the coach's keys.
+    WebCoach coach_;
 
     // frmTitle: 0 while it does not exist.
     int titleSerial_ = 0;

@@ -222,6 +222,9 @@
           if (play) play.addEventListener('blur', describePlay);
         }
         break;
+      case 'say':
+        answer(d.text);
+        break;
       case 'handEnds':
         handEnds = d;
         break;

@@ -80,6 +80,8 @@
     setTableReadings(readings) { tell('tableReadings', { readings }); },
     setPlayHelp(why, refused, reading, playable) { tell('playHelp', { why, refused, reading, playable }); },
     setHandEnds(first, last) { tell('handEnds', { first, last }); },
+    // What the coach's keys need now (coach.js).
+    setCoach(state) { tell('coach', state); },
     setVisible(formName, name, index, visible) {
       onControl(formName, name, index, (el) => {
         const was = !el.hidden;
@@ -149,6 +151,8 @@
     windowOf: windows.windowOf,
     // Input as the player's own on that window's control.
     post(formName, name, index) { input.post(windows.get(formName), name, index); },
+    // Says `text` once, as an answer to a key (a11y.js).
+    say(text) { tell('say', { text }); },
     arrange: windows.arrange,
     layoutAll: windows.layoutAll,
   });

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWindow>
 
 #include <algorithm>
@@ -25,31 +26,16 @@ namespace trevanta {
 
 namespace {
 
-// The sizes of 遊び方, in the game's gothic face.
 constexpr int kWidth = 420;
-constexpr int kTitlePixels = 20;
-constexpr int kHeadingPixels = 17;
-constexpr int kTextPixels = 16;
+// Narrower than this, the answers would wrap a few words a line.
+constexpr int kNarrowest = 220;
 constexpr int kGap = 8; // between the table and the coach
 
-// The window's title and its headings, in the order of kCoachKeys.
-const QString kTitle = QStringLiteral("コーチ");
-const std::array<QString, kCoachKeys.size()> kHeadings{
-    QStringLiteral("おすすめ"),
-    QStringLiteral("前のトリック"),
-    QStringLiteral("出た札"),
-    QStringLiteral("ふりかえり"),
-};
-// While the look back is worked out.
-const QString kWorking = QStringLiteral("…");
-const QString kNoRoundYet = QStringLiteral("まだ終わったラウンドはありません。");
-
-QFont CoachFont(int pixels, bool bold)
+// The window's words, the page's too.
+const design::Coach& Words()
 {
-    QFont font(kPGothic);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+    static const design::Coach words = design::LoadCoach(QStringLiteral(":/trevanta/design"));
+    return words;
 }
 
 QString Q(const std::string& text)
@@ -66,7 +52,7 @@ std::size_t IndexOf(CoachQuestion question)
 
 CoachWindow::CoachWindow()
 {
-    setWindowTitle(kTitle);
+    setWindowTitle(Words().title);
     setObjectName(QStringLiteral("CoachWindow"));
     // Shown beside the game, never in front of its keys.
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -75,35 +61,79 @@ CoachWindow::CoachWindow()
     colours.setColor(QPalette::WindowText, SystemWindowTextColor());
     setPalette(colours);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 10, 14, 10);
-    column->setSpacing(4);
-    auto* top = new QHBoxLayout;
-    column->addLayout(top);
-    auto* title = new QLabel(kTitle);
-    title->setFont(CoachFont(kTitlePixels, true));
+    // The title and 閉じる stay in view; the answers below scroll when
+    // they are more than the screen can show.
+    header_ = new QWidget;
+    auto* top = new QHBoxLayout(header_);
+    top->setContentsMargins(14, 10, 14, 0);
+    auto* title = new QLabel(Words().title);
+    title->setFont(SideFont(side::kTitlePixels, true));
     top->addWidget(title, 1);
     close_ = new QPushButton(design::LoadRules(QStringLiteral(":/trevanta/design")).close);
-    close_->setFont(CoachFont(kTextPixels, true));
+    close_->setFont(SideFont(side::kTextPixels, true));
     close_->setMinimumSize(64, 32);
     close_->setAutoDefault(false);
     top->addWidget(close_, 0, Qt::AlignTop);
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);
 
-    for (std::size_t i = 0; i < kHeadings.size(); ++i) {
+    page_ = new QWidget;
+    page_->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(page_);
+    column->setContentsMargins(14, 0, 14, 10);
+    column->setSpacing(4);
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
         column->addSpacing(8);
-        auto* heading = new QLabel(kHeadings[i]);
-        heading->setFont(CoachFont(kHeadingPixels, true));
+        auto* heading = new QLabel(Words().headings.at(static_cast<qsizetype>(i)));
+        heading->setFont(SideFont(side::kHeadingPixels, true));
         column->addWidget(heading);
         texts_[i] = new QLabel;
-        texts_[i]->setFont(CoachFont(kTextPixels, false));
+        texts_[i]->setFont(SideFont(side::kTextPixels, false));
         texts_[i]->setWordWrap(true);
         texts_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         heading->setBuddy(texts_[i]);
         column->addWidget(texts_[i]);
     }
     column->addStretch();
-    resize(kWidth, sizeHint().height());
+
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setWidget(page_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header_);
+    layout->addWidget(scroll_);
+    resize(kWidth, 0);
+    Fit();
+}
+
+void CoachWindow::Fit()
+{
+    header_->ensurePolished();
+    page_->ensurePolished();
+    const int wanted = header_->sizeHint().height() + page_->heightForWidth(width());
+    if (wanted <= height())
+        return;
+    // It grows to show every answer whole (it never shrinks under the
+    // player's eyes), as far as the screen goes; beyond that it scrolls.
+    resize(width(), wanted);
+    if (isVisible())
+        KeepOnScreen();
+}
+
+void CoachWindow::KeepOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (screen == nullptr)
+        return;
+    const QRect room = screen->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    if (frameGeometry().height() > room.height())
+        resize(width(), room.height() - frame);
+    if (frameGeometry().bottom() > room.bottom())
+        move(x(), std::max(room.top(), room.bottom() + 1 - frameGeometry().height()));
 }
 
 void CoachWindow::ShowBeside(QWidget* table)
@@ -117,19 +147,28 @@ void CoachWindow::ShowBeside(QWidget* table)
         QPoint at(frame.right() + kGap, frame.top());
         if (const QScreen* screen = table->screen()) {
             const QRect room = screen->availableGeometry();
-            // Left of the table when the right has no room; at least on the screen.
-            if (at.x() + width() > room.right())
+            // On the side with more room, as wide as that room allows down
+            // to a narrowest width: the table's cards stay in sight.
+            const int right = room.right() - frame.right() - kGap;
+            const int left = frame.left() - room.left() - kGap;
+            resize(std::clamp(std::max(left, right), kNarrowest, kWidth), height());
+            Fit();
+            if (right < left)
                 at.setX(std::max(room.left(), frame.left() - kGap - width()));
+            else
+                at.setX(std::min(at.x(), std::max(room.left(), room.right() - width())));
             at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
         }
         move(at);
     }
     show();
+    KeepOnScreen();
 }
 
 void CoachWindow::SetText(CoachQuestion question, const QString& text)
 {
     texts_[IndexOf(question)]->setText(text);
+    Fit();
 }
 
 QString CoachWindow::Text(CoachQuestion question) const
@@ -249,7 +288,7 @@ void CoachDesk::TakeHint(int turn, coach::CardCode card, const QString& text)
 void CoachDesk::AskLookBack()
 {
     if (finishedRounds_ == 0) {
-        Tell(CoachQuestion::LookBack, kNoRoundYet);
+        Tell(CoachQuestion::LookBack, Words().noRoundYet);
         return;
     }
     if (lookBackRound_ == finishedRounds_) {
@@ -260,7 +299,7 @@ void CoachDesk::AskLookBack()
     }
     lookBackRound_ = finishedRounds_;
     lookBack_.clear();
-    MadeWindow().SetText(CoachQuestion::LookBack, kWorking);
+    MadeWindow().SetText(CoachQuestion::LookBack, Words().working);
     MadeWindow().ShowBeside(table_.Main());
     runOffThread([this, round = lookBackRound_, turns = finishedRound_, options = options] {
         const QString text = Q(coach::LookBackText(coach::LookBack(turns, options)));

@@ -7,6 +7,8 @@
 #pragma once
 
 #include "Coach.h"
+#include "CoachTexts.h"
+#include "Design.h"
 #include "Events.h"
 #include "PlayerView.h"
 
@@ -20,6 +22,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace modProg {
 struct GameState;
@@ -29,20 +32,9 @@ namespace trevanta {
 
 class TableView;
 
-enum class CoachQuestion { Hint, LastTrick, GoneCards, LookBack };
-
-// The coach's keys, named as QKeySequence names them; F1 is 遊び方 and F2 to
-// F6 read the table (kTableKeys).
-struct CoachKey {
-    const char* key;
-    CoachQuestion question;
-};
-inline constexpr std::array<CoachKey, 4> kCoachKeys{{
-    {"F7", CoachQuestion::Hint},
-    {"F8", CoachQuestion::LastTrick},
-    {"F9", CoachQuestion::GoneCards},
-    {"F10", CoachQuestion::LookBack},
-}};
+using coach::CoachKey;
+using coach::CoachQuestion;
+using coach::kCoachKeys;
 
 // コーチ: the latest answer to each question, under its heading.
 class CoachWindow : public QDialog {
@@ -58,6 +50,14 @@ public:
     QPushButton* CloseButton() const { return close_; }
 
 private:
+    // Tall enough for every answer, as the screen allows.
+    void Fit();
+    // Whole on the screen, frame and all, once shown.
+    void KeepOnScreen();
+
+    QWidget* header_ = nullptr;
+    QWidget* page_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     std::array<QLabel*, kCoachKeys.size()> texts_{};
     QPushButton* close_ = nullptr;
 };

@@ -24,4 +24,12 @@ QFont DesignFont(const QString& face, double points)
     return font;
 }
 
+QFont SideFont(int pixels, bool bold)
+{
+    QFont font(kPGothic);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace trevanta

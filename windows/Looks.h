@@ -38,4 +38,13 @@ void InstallFontSubstitutes();
 // A bold design font, its size fixed in pixels (units::FontPixels).
 QFont DesignFont(const QString& face, double points);
 
+// The windows beside the table (遊び方, コーチ) write in the game's gothic
+// face at three sizes of their own: a title, headings and the text.
+namespace side {
+inline constexpr int kTitlePixels = 20;
+inline constexpr int kHeadingPixels = 17;
+inline constexpr int kTextPixels = 16;
+} // namespace side
+QFont SideFont(int pixels, bool bold);
+
 } // namespace trevanta

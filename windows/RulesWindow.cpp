@@ -22,9 +22,6 @@ namespace {
 
 // The page's panel in its sizes (web/style.css), in the game's gothic face.
 constexpr int kWidth = 480;
-constexpr int kTitlePixels = 20;
-constexpr int kHeadingPixels = 17;
-constexpr int kTextPixels = 16;
 
 // A heading of the rules, which a screen reader announces as one.
 class HeadingLabel : public QLabel {
@@ -46,14 +43,6 @@ QAccessibleInterface* HeadingFactory(const QString& className, QObject* object)
 {
     auto* heading = className == QLatin1String("QLabel") ? dynamic_cast<HeadingLabel*>(object) : nullptr;
     return heading ? new HeadingAccessible(heading) : nullptr;
-}
-
-QFont RulesFont(int pixels, bool bold)
-{
-    QFont font(kPGothic);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 // Each heading and paragraph takes the focus in turn, so that Tab walks a
@@ -103,20 +92,20 @@ RulesWindow::RulesWindow()
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(14, 0, 14, 10);
     column->setSpacing(0);
-    title_ = AddText<HeadingLabel>(top, rules.title, RulesFont(kTitlePixels, true));
+    title_ = AddText<HeadingLabel>(top, rules.title, SideFont(side::kTitlePixels, true));
     top->setStretchFactor(title_, 1);
     close_ = new QPushButton(rules.close);
-    close_->setFont(RulesFont(kTextPixels, true));
+    close_->setFont(SideFont(side::kTextPixels, true));
     close_->setMinimumSize(64, 32);
     close_->setAutoDefault(false);
     top->addWidget(close_, 0, Qt::AlignTop);
     column->addSpacing(8);
-    AddText<QLabel>(column, rules.note, RulesFont(kTextPixels, false));
+    AddText<QLabel>(column, rules.note, SideFont(side::kTextPixels, false));
     for (const design::RulesSection& section : rules.sections) {
         column->addSpacing(12);
-        AddText<HeadingLabel>(column, section.heading, RulesFont(kHeadingPixels, true));
+        AddText<HeadingLabel>(column, section.heading, SideFont(side::kHeadingPixels, true));
         column->addSpacing(4);
-        AddText<QLabel>(column, section.text, RulesFont(kTextPixels, false));
+        AddText<QLabel>(column, section.text, SideFont(side::kTextPixels, false));
     }
     column->addStretch();
     connect(close_, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,5 @@
 // axe-core (WCAG 2.0-2.2 A and AA rules) on the page in every state a player
-// meets, on a desktop viewport and on a phone with touch.
+// meets (コーチ open too), on a desktop viewport and on a phone with touch.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -48,7 +48,16 @@ async function axeStates(browser, base, viewport) {
       }
       await until(page, () => !document.querySelector('[data-form="frmTalkMsg"]'), undefined, 30000);
     } else {
-      if (!turn) await check(page, 'player\'s turn');
+      if (!turn) {
+        await check(page, 'player\'s turn');
+        // コーチ open beside the table with a hint in it.
+        await page.keyboard.press('F7');
+        await until(page, () => document.querySelector('#coach p')?.textContent.startsWith('おすすめは'), undefined, 30000);
+        await check(page, 'コーチ');
+        // Closed again: on a phone it lies over the table.
+        await page.keyboard.press('Escape');
+        await until(page, () => document.getElementById('coach').hidden);
+      }
       turn = true;
       if (!talk) await playTurn(page);
     }

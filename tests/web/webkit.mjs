@@ -21,6 +21,7 @@ const KEYS = {
   Enter: '\uE007', Tab: '\uE004', Escape: '\uE00C', Space: ' ', Home: '\uE011', End: '\uE010',
   ArrowUp: '\uE013', ArrowDown: '\uE015', ArrowLeft: '\uE012', ArrowRight: '\uE014',
   F1: '\uE031', F2: '\uE032', F3: '\uE033', F4: '\uE034', F5: '\uE035', F6: '\uE036',
+  F7: '\uE037', F8: '\uE038', F9: '\uE039', F10: '\uE03A',
 };
 const keyValue = (key) => KEYS[key] ?? (/^Key[A-Z]$/.test(key) ? key.slice(3).toLowerCase() : key);
 

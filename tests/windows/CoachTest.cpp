@@ -11,7 +11,11 @@
 #include "MatchDriver.h"
 #include "Telling.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -198,4 +202,34 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
     game.ShowTitle();
     game.PlayMatch();
     EXPECT_EQ(step, Step::Done);
+}
+
+// A sighted player keeps the window open beside the table: it stands clear
+// of the table where the screen leaves room on one side, and shows each
+// answer whole, scrolling when they are more than the screen holds.
+TEST(Coach, WindowShowsEveryAnswerWholeBesideTheTable)
+{
+    QWidget table;
+    const QRect screen = table.screen()->availableGeometry();
+    table.setGeometry(screen.left(), screen.top() + 40, 546, 400);
+    table.show();
+    CoachWindow window;
+    const QString answer = QStringLiteral("おすすめは『水10』。この札でRedがこのトリックを取る見込みは29％です。『水８』よりやや良い手です。");
+    for (const CoachKey& key : kCoachKeys)
+        window.SetText(key.question, answer.repeated(key.question == CoachQuestion::LookBack ? 6 : 2));
+    window.ShowBeside(&table);
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(window.frameGeometry().intersects(table.frameGeometry()));
+    EXPECT_LE(window.frameGeometry().bottom(), screen.bottom());
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->wordWrap()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        }
+    }
+    // What the window cannot hold is there by scrolling.
+    const auto* scroll = window.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(),
+              std::max(0, scroll->widget()->height() - scroll->viewport()->height()));
 }

@@ -30,13 +30,17 @@ showed and what was told last; and that a refused card says why.
 Every wait is for a state; --timeout is only a safety net.
 
   speech-atspi.py --game PATH [--tricks N] [--timeout S] [--log FILE]
-                  [--pace S] [--linger S] [--ask N]
+                  [--pace S] [--linger S] [--ask N] [--hint N] [--shots DIR]
 
 --pace waits that long before each key of a play, as a person would (a
 screen reader speaks a focus only while it is still there); --linger keeps
 the game running that long after the last trick, for a reader that lags;
 --ask 0 leaves the reading keys, the refused card and the way out of 手札
-and back alone (to hear the game's own talk only).
+and back alone (to hear the game's own talk only); --hint 1 asks the coach
+(F7) at each of the player's turns and plays the card it chose, and after a
+whole round asks for the look back (F10), noting what the コーチ window shows
+each time (and, with --shots, a picture of the screen at the second and third
+hints and at the look back).
 
 Run it on an X display, beside an AT-SPI bus (at-spi-bus-launcher), with a
 window manager. Exit status 0 when all was heard, 1 when not.
@@ -67,6 +71,9 @@ HAND = '手札'
 LAST_TRICK = 13
 RULES = '遊び方'
 RECENT_LINES = 5  # ShownTable::kRecentLines
+COACH = 'コーチ'
+HINT = re.compile(r'^おすすめは')
+LOOK_BACK = re.compile(r'^(第\d+トリック：.*より|このラウンドの)')
 
 
 def table_keys():
@@ -189,6 +196,9 @@ class Round:
         self.counts = (0, 0)
         self.winners = 0
         self.last_said = ('', 0.0)
+        self.hints = 0          # hints heard
+        self.hint_length = 0    # the characters of the last one
+        self.looking_back = None  # after a whole round with hints: 'wanted', 'asked', 'heard'
         self.problems = []
         self.result = None
 
@@ -245,6 +255,19 @@ class Round:
             self.awaiting = None
             self.note('reply', text, in_status_bar)
             return
+        if self.step == 'hinting' and HINT.match(text):
+            self.hints += 1
+            self.hint_length = len(text)
+            self.note('hint', text, in_status_bar)
+            self.show_coach('hint %d' % self.hints)
+            self.go('hinted')
+            return
+        if self.looking_back == 'asked' and LOOK_BACK.match(text):
+            self.looking_back = 'heard'
+            self.note('lookback', text, in_status_bar)
+            self.show_coach('look back')
+            GLib.timeout_add(int(self.args.linger * 1000), lambda: self.finish(None))
+            return
         if self.step == 'why' and WHY.match(text):
             self.refused[-1] = (self.refused[-1][0], text)
             self.step = 'back'
@@ -282,8 +305,32 @@ class Round:
         """A trick is over; the last one wanted ends the listening."""
         self.trick = []
         if self.winners >= self.args.tricks and self.step != 'done':
+            if self.step == 'played':
+                # The round's last card: the trick it ended is over.
+                self.mine.append(self.card)
             self.step = 'done'
+            if self.args.hint and self.winners == LAST_TRICK:
+                self.looking_back = 'wanted'
+                return
             GLib.timeout_add(int(self.args.linger * 1000), lambda: self.finish(None))
+
+    def show_coach(self, moment):
+        """Notes what the コーチ window shows now, heading by heading."""
+        try:
+            app = pyatspi.findAncestor(self.hand(), lambda a: role_of(a) == pyatspi.ROLE_APPLICATION)
+            window = next((app.getChildAtIndex(i) for i in range(app.childCount)
+                           if name_of(app.getChildAtIndex(i)) == COACH), None)
+            labels = []
+            if window is not None:
+                labels = [name_of(a) for a in pyatspi.findAllDescendants(
+                    window, lambda a: role_of(a) == pyatspi.ROLE_LABEL and bool(name_of(a)))]
+            self.note('shown', moment, ' / '.join(label.replace('\n', ' ¶ ') for label in labels))
+        except Exception as error:
+            self.note('shown', moment, 'unreadable: %r' % error)
+        if self.args.shots and moment in ('hint 2', 'hint 3', 'look back'):
+            # A moment later, once the window has drawn what it was given.
+            name = os.path.join(self.args.shots, moment.replace(' ', '-') + '.png')
+            GLib.timeout_add(300, lambda: subprocess.run(['import', '-window', 'root', name], check=False) and False)
 
     # ---- what the table shows, as the game has said it ------------------------------
 
@@ -376,6 +423,15 @@ class Round:
                 self.key('Return')
                 self.phase = 'game'
             return True
+        if self.looking_back in ('wanted', 'asked'):
+            # The round's result is up: the look back is asked in it.
+            if self.looking_back == 'wanted' and self.message_up() and now - self.message_since > self.args.pace:
+                self.looking_back = 'asked'
+                self.note('asked', 'F10', 'the look back')
+                self.key('F10')
+            elif self.looking_back == 'asked' and now - self.last_key > 60:
+                self.finish('asked for the look back, and heard none')
+            return True
         if self.awaiting:
             if now - self.awaiting[1] > 10:
                 self.problems.append('asked the table, and heard no "%s"' % self.awaiting[0])
@@ -455,7 +511,26 @@ class Round:
             self.current = self.focus[1]
             expected = first_allowed(self.cards(), self.lead(), self.trump)
             self.note('arrived', self.current, expected, self.chosen())
-            self.go('ask' if self.asked_in_turn < self.args.ask else 'choose')
+            if self.args.hint:
+                self.go('hint')
+            else:
+                self.go('ask' if self.asked_in_turn < self.args.ask else 'choose')
+        elif self.step == 'hint':
+            self.key('F7')
+            self.go('hinting')
+        elif self.step == 'hinting':
+            if waited > 30:
+                self.finish('turn %d: F7 brought no hint' % self.turns)
+        elif self.step == 'hinted':
+            # A listener hears the hint out first (about 0.15 s a character
+            # at a synthesizer's pace); the card the coach chose is the one
+            # chosen in 手札, with the focus on it.
+            if waited < 0.15 * self.hint_length:
+                return
+            if self.on_card(0) and self.chosen() == 1 and self.sensitive():
+                self.play_current()
+            elif waited > 5:
+                self.finish('turn %d: the hint chose no card the play button takes' % self.turns)
         elif self.step == 'ask':
             if self.asking:
                 self.ask(self.asking)
@@ -743,6 +818,8 @@ def main():
     parser.add_argument('--pace', type=float, default=0)
     parser.add_argument('--linger', type=float, default=0)
     parser.add_argument('--ask', type=int, default=1)
+    parser.add_argument('--hint', type=int, default=0)
+    parser.add_argument('--shots')
     args = parser.parse_args()
     heard = Round(args)
     problems = heard.run()

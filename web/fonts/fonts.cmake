@@ -15,7 +15,7 @@ set(TREVANTA_FONT_PYTHON /usr/bin/python3 CACHE FILEPATH "A Python 3 with fontTo
 # Every character the game can show is written in these sources, so the
 # subset is redone whenever one of them changes.
 file(GLOB_RECURSE _font_text_sources CONFIGURE_DEPENDS
-    ${_repo}/engine/*.cpp ${_repo}/engine/*.h ${_repo}/design/*.json
+    ${_repo}/engine/*.cpp ${_repo}/engine/*.h ${_repo}/coach/*.cpp ${_repo}/coach/*.h ${_repo}/design/*.json
     ${_repo}/windows/*.cpp ${_repo}/windows/*.h
     ${_repo}/web/*.cpp ${_repo}/web/*.h ${_repo}/web/*.js ${_repo}/web/*.html ${_repo}/web/*.css)
 list(FILTER _font_text_sources EXCLUDE REGEX "/web/(node_modules|fonts)/")
@@ -44,7 +44,7 @@ set(_font_script ${CMAKE_CURRENT_LIST_DIR}/subset_fonts.py)
 add_custom_command(
     OUTPUT ${_font_files}
     COMMAND ${TREVANTA_FONT_PYTHON} ${_font_script} ${_font_dir} ${_font_table}
-            ${_repo}/engine ${_repo}/design ${_repo}/windows ${_repo}/web
+            ${_repo}/engine ${_repo}/coach ${_repo}/design ${_repo}/windows ${_repo}/web
     DEPENDS ${_font_script} ${_font_table} ${_font_text_sources} ${_font_originals}
     COMMENT "Cutting the page's fonts down to the game's characters"
     VERBATIM)

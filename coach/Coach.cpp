@@ -13,14 +13,24 @@ namespace {
 
 using modProg::GameState;
 using modProg::kHandSlots;
-using modProg::kHumanSeat;
 using modProg::kSeats;
 using modProg::kTricksPerRound;
 using modProg::RankOf;
 using modProg::SuitOf;
 
-constexpr int kRed = 0;
-constexpr int kHiddenSeats = 3; // seats 0, 1, 2: the characters
+constexpr int kHiddenSeats = 3; // the seats other than the view's, in seat order
+
+// The seat of hidden hand `index`, and back: the other seats in their order
+// (for the player, seats 0, 1 and 2).
+int HiddenSeat(const PlayerView& view, int index)
+{
+    return index < view.seat ? index : index + 1;
+}
+
+int HiddenIndex(const PlayerView& view, int seat)
+{
+    return seat < view.seat ? seat : seat - 1;
+}
 
 // A character's follow never draws; a lead in a play-out draws from the
 // coach's stream. This one stands where nothing may be drawn.
@@ -91,7 +101,8 @@ std::uint64_t PositionSeed(const PlayerView& view)
 
 // What the player knows of the hidden hands.
 struct Hidden {
-    std::vector<CardCode> unseen;            // the cards in seats 0..2's hands now
+    std::vector<CardCode> unseen;            // the cards in the other seats' hands now
+    std::array<int, kHiddenSeats> seats{};   // the seat of each hidden hand
     std::array<int, kHiddenSeats> count{};   // how many each holds
     std::array<unsigned, kHiddenSeats> voids{}; // suits each lacks, one bit a suit
     int pinnedSeat = -1;                      // the dealer, still holding the announced card
@@ -106,12 +117,15 @@ Hidden FindHidden(const PlayerView& view)
         seen[modProg::PackIndex(card)] = true;
     }
     hidden.count.fill(kTricksPerRound);
+    for (int index = 0; index < kHiddenSeats; ++index) {
+        hidden.seats[index] = HiddenSeat(view, index);
+    }
     for (const Play& play : view.plays) {
         seen[modProg::PackIndex(play.card)] = true;
-        if (play.seat == kHumanSeat) {
+        if (play.seat == view.seat) {
             continue;
         }
-        --hidden.count[play.seat];
+        --hidden.count[HiddenIndex(view, play.seat)];
         if (play.order == 1) {
             continue;
         }
@@ -121,7 +135,7 @@ Hidden FindHidden(const PlayerView& view)
         const int lead = SuitOf(TrickPlays(view, play.trick).front().card);
         const int suit = SuitOf(play.card);
         if (suit != lead && suit != view.trump) {
-            hidden.voids[play.seat] |= (1u << lead) | (1u << view.trump);
+            hidden.voids[HiddenIndex(view, play.seat)] |= (1u << lead) | (1u << view.trump);
         }
     }
     for (int code = 0; code < modProg::kPackSize; ++code) {
@@ -130,9 +144,9 @@ Hidden FindHidden(const PlayerView& view)
             hidden.unseen.push_back(card);
         }
     }
-    if (view.dealer >= 0 && view.dealer < kHiddenSeats && view.trumpCard != kNoCard &&
+    if (view.dealer >= 0 && view.dealer != view.seat && view.trumpCard != kNoCard &&
         !seen[modProg::PackIndex(view.trumpCard)]) {
-        hidden.pinnedSeat = view.dealer;
+        hidden.pinnedSeat = HiddenIndex(view, view.dealer);
         hidden.pinned = view.trumpCard;
     }
     return hidden;
@@ -160,7 +174,7 @@ std::array<std::vector<SeenFollow>, kHiddenSeats> FindFollows(const PlayerView& 
     std::array<std::vector<SeenFollow>, kHiddenSeats> follows;
     for (std::size_t i = 0; i < view.plays.size(); ++i) {
         const Play& play = view.plays[i];
-        if (play.seat == kHumanSeat || play.order == 1) {
+        if (play.seat == view.seat || play.order == 1) {
             continue;
         }
         SeenFollow follow;
@@ -175,7 +189,7 @@ std::array<std::vector<SeenFollow>, kHiddenSeats> FindFollows(const PlayerView& 
                 follow.stillToPlay.push_back(view.plays[j].card);
             }
         }
-        follows[play.seat].push_back(std::move(follow));
+        follows[HiddenIndex(view, play.seat)].push_back(std::move(follow));
     }
     return follows;
 }
@@ -263,7 +277,7 @@ bool Mend(GameState& g, const Hidden& hidden, const std::array<std::vector<SeenF
 {
     std::array<Misses, kHiddenSeats> misses{};
     for (int seat = 0; seat < kHiddenSeats; ++seat) {
-        misses[seat] = RuleMisses(g, seat, deal[seat], follows[seat]);
+        misses[seat] = RuleMisses(g, hidden.seats[seat], deal[seat], follows[seat]);
     }
     for (int swap = 0; swap < swaps; ++swap) {
         std::array<int, kHiddenSeats> broken{};
@@ -291,8 +305,8 @@ bool Mend(GameState& g, const Hidden& hidden, const std::array<std::vector<SeenF
             continue;
         }
         std::swap(x, y);
-        const Misses missA = RuleMisses(g, a, deal[a], follows[a]);
-        const Misses missB = RuleMisses(g, b, deal[b], follows[b]);
+        const Misses missA = RuleMisses(g, hidden.seats[a], deal[a], follows[a]);
+        const Misses missB = RuleMisses(g, hidden.seats[b], deal[b], follows[b]);
         if (missA.count + missB.count <= misses[a].count + misses[b].count) {
             misses[a] = missA;
             misses[b] = missB;
@@ -340,6 +354,7 @@ int PlaySlot(GameState& g, int slot)
 // known in a deal where every hand is. Leaves `g` as it found it.
 bool RedTakesWith(GameState& g, int slot)
 {
+    const int team = g.TeamOf[g.Turn];
     const auto table = g.Bafuda;
     const auto marks = g.Mark;
     const std::int16_t playCount = g.PlayCount;
@@ -363,7 +378,7 @@ bool RedTakesWith(GameState& g, int slot)
         // Only characters play after the player within a trick: they follow.
         next = modProg::ChooseCard(g, g.Turn, modProg::LeaderOfTrick(g), none);
     }
-    const bool red = g.TeamOf[modProg::LeaderOfTrick(g)->seat] == kRed;
+    const bool red = g.TeamOf[modProg::LeaderOfTrick(g)->seat] == team;
     for (int i = 0; i < plays; ++i) {
         g.Tefuda[taken[i].first][taken[i].second] = g.Bafuda[taken[i].second];
     }
@@ -379,11 +394,12 @@ bool RedTakesWith(GameState& g, int slot)
 // other suit before a trump.
 int PlayerPolicy(GameState& g)
 {
-    const modProg::SuitsHeld held = modProg::SuitsInHand(g, kHumanSeat);
+    const int seat = g.Turn;
+    const modProg::SuitsHeld held = modProg::SuitsInHand(g, seat);
     std::array<std::pair<int, int>, kHandSlots> allowed{}; // cost, slot
     int count = 0;
     for (int slot = 0; slot < kHandSlots; ++slot) {
-        const CardCode card = g.Tefuda[slot][kHumanSeat];
+        const CardCode card = g.Tefuda[slot][seat];
         if (modProg::Playable(g, held, card)) {
             allowed[count++] = {(SuitOf(card) == g.Mark[1] ? modProg::kRanks : 0) + RankOf(card), slot};
         }
@@ -409,19 +425,21 @@ struct PlayedOut {
 PlayedOut PlayOut(GameState& g, int slot, modProg::Random& random)
 {
     PlayedOut result;
+    const int own = g.Turn;
+    const int team = g.TeamOf[own];
     int winner = PlaySlot(g, slot);
     while (winner < 0) {
         winner = PlaySlot(g, modProg::ChooseCard(g, g.Turn, modProg::LeaderOfTrick(g), random));
     }
-    result.playerTakes = winner == kHumanSeat;
-    result.redTakes = g.TeamOf[winner] == kRed;
+    result.playerTakes = winner == own;
+    result.redTakes = g.TeamOf[winner] == team;
     while (g.WinCount[0] + g.WinCount[1] < kTricksPerRound) {
         const int seat = g.Turn;
-        const int next = seat == kHumanSeat ? PlayerPolicy(g)
-                                            : modProg::ChooseCard(g, seat, modProg::LeaderOfTrick(g), random);
+        const int next =
+            seat == own ? PlayerPolicy(g) : modProg::ChooseCard(g, seat, modProg::LeaderOfTrick(g), random);
         PlaySlot(g, next);
     }
-    result.redTricks = g.WinCount[0];
+    result.redTricks = g.WinCount[team];
     return result;
 }
 
@@ -432,12 +450,14 @@ int RedPoints(int redTricks)
     return redTricks > blackTricks ? redTricks - modProg::kBookTricks : -(blackTricks - modProg::kBookTricks);
 }
 
-// Red's chance to win the match once a round ends with `redTricks`.
-double MatchWinAfter(const PlayerView& view, int redTricks)
+// The chance of `team` (Red for the player) to win the match once a round
+// ends with `redTricks` for it.
+double MatchWinAfter(const PlayerView& view, int team, int redTricks)
 {
+    const int ours = view.points[team];
+    const int theirs = view.points[1 - team];
     const int points = RedPoints(redTricks);
-    return points > 0 ? MatchWinChance(view.points[0] + points, view.points[1])
-                      : MatchWinChance(view.points[0], view.points[1] - points);
+    return points > 0 ? MatchWinChance(ours + points, theirs) : MatchWinChance(ours, theirs - points);
 }
 
 } // namespace
@@ -456,7 +476,7 @@ bool MeetsEvidence(const PlayerView& view, const HiddenHands& deal)
                 return false;
             }
         }
-        if (RuleMisses(g, seat, deal[seat], follows[seat]).count > 0) {
+        if (RuleMisses(g, hidden.seats[seat], deal[seat], follows[seat]).count > 0) {
             return false;
         }
     }
@@ -466,9 +486,9 @@ bool MeetsEvidence(const PlayerView& view, const HiddenHands& deal)
 std::vector<CardCode> AllowedCards(const PlayerView& view)
 {
     GameState g = RulesState(view);
-    SetHand(g, kHumanSeat, view.hand);
+    SetHand(g, view.seat, view.hand);
     SetTrick(g, CurrentTrick(view));
-    const modProg::SuitsHeld held = modProg::SuitsInHand(g, kHumanSeat);
+    const modProg::SuitsHeld held = modProg::SuitsInHand(g, view.seat);
     std::vector<CardCode> allowed;
     for (const CardCode card : view.hand) {
         if (modProg::Playable(g, held, card)) {
@@ -571,7 +591,7 @@ SampledDeals SampleDeals(const PlayerView& view, const CoachOptions& options)
 Advice AdviseOver(const PlayerView& view, const std::vector<HiddenHands>& deals, const CoachOptions& options)
 {
     Advice advice;
-    if (view.hand.empty() || SeatOnTurn(view) != kHumanSeat) {
+    if (view.hand.empty() || SeatOnTurn(view) != view.seat) {
         return advice;
     }
     const std::vector<CardCode> allowed = AllowedCards(view);
@@ -579,24 +599,24 @@ Advice AdviseOver(const PlayerView& view, const std::vector<HiddenHands>& deals,
 
     GameState start = RulesState(view);
     SetTrick(start, trick);
-    start.Turn = kHumanSeat;
+    start.Turn = static_cast<std::int16_t>(view.seat);
     start.WinCount = {static_cast<std::int16_t>(view.tricks[0]), static_cast<std::int16_t>(view.tricks[1])};
     if (const auto leader = modProg::LeaderOfTrick(start)) {
-        advice.partnerWinning = leader->seat != kHumanSeat && start.TeamOf[leader->seat] == kRed;
+        advice.partnerWinning = leader->seat != view.seat && start.TeamOf[leader->seat] == start.TeamOf[view.seat];
     }
 
     std::array<double, kTricksPerRound + 1> matchWin{};
     for (int tricks = 0; tricks <= kTricksPerRound; ++tricks) {
-        matchWin[tricks] = MatchWinAfter(view, tricks);
+        matchWin[tricks] = MatchWinAfter(view, start.TeamOf[view.seat], tricks);
     }
 
     std::vector<CandidateCard> candidates(allowed.size());
     const std::uint64_t seed = PositionSeed(view);
     for (std::size_t d = 0; d < deals.size(); ++d) {
-        for (int seat = 0; seat < kHiddenSeats; ++seat) {
-            SetHand(start, seat, deals[d][seat]);
+        for (int index = 0; index < kHiddenSeats; ++index) {
+            SetHand(start, HiddenSeat(view, index), deals[d][index]);
         }
-        SetHand(start, kHumanSeat, view.hand);
+        SetHand(start, view.seat, view.hand);
         // The same draws for every card in a deal, so that cards are
         // compared on the same characters' leads.
         std::uint64_t streamSeed = seed + d;
@@ -625,10 +645,17 @@ Advice AdviseOver(const PlayerView& view, const std::vector<HiddenHands>& deals,
         candidate.matchWin /= count;
     }
 
-    const bool byMatch = options.objective == Objective::Match;
-    std::stable_sort(candidates.begin(), candidates.end(), [byMatch](const CandidateCard& a, const CandidateCard& b) {
-        const double valueA = byMatch ? a.matchWin : a.tricks;
-        const double valueB = byMatch ? b.matchWin : b.tricks;
+    const auto value = [&options](const CandidateCard& candidate) {
+        switch (options.objective) {
+        case Objective::Match: return candidate.matchWin;
+        case Objective::Points: return candidate.points;
+        case Objective::Tricks: break;
+        }
+        return candidate.tricks;
+    };
+    std::stable_sort(candidates.begin(), candidates.end(), [&value](const CandidateCard& a, const CandidateCard& b) {
+        const double valueA = value(a);
+        const double valueB = value(b);
         if (valueA != valueB) {
             return valueA > valueB;
         }
@@ -649,7 +676,7 @@ Advice AdviseOver(const PlayerView& view, const std::vector<HiddenHands>& deals,
 
 Advice Advise(const PlayerView& view, const CoachOptions& options)
 {
-    if (view.hand.empty() || SeatOnTurn(view) != kHumanSeat) {
+    if (view.hand.empty() || SeatOnTurn(view) != view.seat) {
         return {};
     }
     const SampledDeals sampled = SampleDeals(view, options);

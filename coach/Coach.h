@@ -11,6 +11,9 @@
 // end of the round, the characters by their rule, the player's later cards
 // by a simple sound policy, and the card with the best result for Red wins.
 //
+// The view may be any seat's (the simulator lets the coach play any seat):
+// "Red" below is then that seat's team, and "the player" that seat.
+//
 // Pure: a view in, a result out, no state kept between calls, no clock and
 // no thread; its random numbers come from a stream of its own seeded from the
 // position, so the same position gives the same answer anywhere, and asking
@@ -34,7 +37,8 @@ enum class Evidence {
 // What a card is judged by.
 enum class Objective {
     Tricks, // Red's expected tricks this round
-    Match,  // Red's chance to win the match after this round
+    Match,  // Red's chance to win the match after this round (a plain model of the rounds to come)
+    Points, // Red's expected points from this round, less Black's: the book's edge counts twice
 };
 
 struct CoachOptions {
@@ -42,7 +46,9 @@ struct CoachOptions {
     int triesPerDeal = 6;    // fresh deals tried, at most, for each deal wanted
     int swapsPerTry = 60;    // exchanges of two hidden cards to mend one try
     Evidence evidence = Evidence::CharactersRule;
-    Objective objective = Objective::Match;
+    // By points: in duplicate play it won more matches than judging by the
+    // match's model (docs/coach-strength.md).
+    Objective objective = Objective::Points;
 };
 
 struct CandidateCard {
@@ -69,11 +75,12 @@ struct Advice {
     int fallbackDeals = 0;
 };
 
-// The hidden hands of seats 0, 1 and 2 in one deal.
+// The hidden hands of the other seats in one deal, in seat order (for the
+// player seats 0, 1 and 2).
 using HiddenHands = std::array<std::vector<CardCode>, 3>;
 
-// The advice for the player on turn in `view`; an empty result when it is not
-// the player's turn or the hand is empty.
+// The advice for the view's seat on turn; an empty result when it is not
+// that seat's turn or the hand is empty.
 Advice Advise(const PlayerView& view, const CoachOptions& options = {});
 
 // The same search over deals given rather than sampled (each must hold the

@@ -6,7 +6,6 @@ namespace coach {
 
 using modProg::GameEventKind;
 using modProg::kHandSlots;
-using modProg::kHumanSeat;
 using modProg::kSeats;
 
 int FirstLeader(const PlayerView& view)
@@ -61,12 +60,13 @@ void CoachRecorder::OnGameEvent(const modProg::GameEvent& event)
     case GameEventKind::Dealt: {
         const std::array<int, 2> points = view_.points;
         view_ = PlayerView{};
+        view_.seat = seat_;
         view_.points = points;
         view_.dealer = event.seat;
         view_.trump = event.suit;
         view_.trumpCard = game_.Deck[(kHandSlots - 1) * kSeats + event.seat];
         for (int slot = 0; slot < kHandSlots; ++slot) {
-            const CardCode card = game_.Tefuda[slot][kHumanSeat];
+            const CardCode card = game_.Tefuda[slot][seat_];
             if (card != kNoCard) {
                 view_.hand.push_back(card);
             }
@@ -76,7 +76,7 @@ void CoachRecorder::OnGameEvent(const modProg::GameEvent& event)
         break;
     }
     case GameEventKind::TurnBegan:
-        if (event.seat == kHumanSeat) {
+        if (event.seat == seat_) {
             turns_.push_back({view_, kNoCard});
         }
         break;
@@ -87,7 +87,7 @@ void CoachRecorder::OnGameEvent(const modProg::GameEvent& event)
         play.trick = TrickNumber(view_);
         play.order = static_cast<int>(CurrentTrick(view_).size()) + 1;
         view_.plays.push_back(play);
-        if (event.seat == kHumanSeat) {
+        if (event.seat == seat_) {
             std::erase(view_.hand, event.card);
             if (!turns_.empty()) {
                 turns_.back().played = event.card;

@@ -1,8 +1,9 @@
-// What the player at seat 3 can know of the round, and nothing more: the own
-// hand, the cards played (by whom, in which trick and order), the trump and
-// the card that named it, the counts, the points, the dealer. It holds no
-// other seat's hand and no way to reach one (no game state, no pointer), so
-// whatever is worked out from it is worked out from what the player saw.
+// What the player at seat 3 (or, for the simulator, any one seat) can know of
+// the round, and nothing more: the own hand, the cards played (by whom, in
+// which trick and order), the trump and the card that named it, the counts,
+// the points, the dealer. It holds no other seat's hand and no way to reach
+// one (no game state, no pointer), so whatever is worked out from it is
+// worked out from what the player saw.
 #pragma once
 
 #include "Events.h"
@@ -36,6 +37,7 @@ struct PlayerView {
     CardCode trumpCard = kNoCard;
     std::array<int, 2> tricks{}; // this round's counts: Red, Black
     std::array<int, 2> points{}; // the match: Red, Black
+    int seat = modProg::kHumanSeat; // whose view: the player's, unless told
 
     friend bool operator==(const PlayerView&, const PlayerView&) = default;
 };
@@ -54,13 +56,15 @@ std::vector<Play> TrickPlays(const PlayerView& view, int trick);
 // the trump from the deal's announcement (the dealer's last dealt card).
 class CoachRecorder final : public modProg::GameListener {
 public:
-    explicit CoachRecorder(const modProg::GameState& game) : game_(game) {}
+    explicit CoachRecorder(const modProg::GameState& game, int seat = modProg::kHumanSeat) : game_(game), seat_(seat)
+    {
+    }
 
     void OnGameEvent(const modProg::GameEvent& event) override;
 
     const PlayerView& View() const { return view_; }
 
-    // Each of the player's turns this round: the view as the turn began and
+    // Each of the seat's turns this round: the view as the turn began and
     // the card then played. Kept after the round ends, for the look back,
     // until the next deal.
     struct Turn {
@@ -71,6 +75,7 @@ public:
 
 private:
     const modProg::GameState& game_;
+    int seat_;
     PlayerView view_;
     std::vector<Turn> turns_;
 };

@@ -142,7 +142,8 @@ void Engine::ComTurn()
     media_.Wait(kComThinkMs);
     // The computer player reads the trick as JudgeTrick judges it: the very
     // leader that JudgeTrick writes down as its five characters.
-    const int chosen = ChooseCard(g_, seat, LeaderOfTrick(g_), random_);
+    const int picked = picker_ != nullptr ? picker_->PickSlot(seat) : -1;
+    const int chosen = picked >= 0 ? picked : ChooseCard(g_, seat, LeaderOfTrick(g_), random_);
     // The game never asks an empty hand to play; should it happen, the seat
     // plays nothing rather than an empty slot.
     if (chosen < 0) {

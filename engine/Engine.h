@@ -64,6 +64,10 @@ public:
     void AddListener(GameListener* listener);
     void RemoveListener(GameListener* listener);
 
+    // A picker for the computer seats' cards (Ports.h); none (the default)
+    // leaves every one to the characters' rule. Must outlive its use.
+    void SetCardPicker(CardPicker* picker) { picker_ = picker; }
+
 private:
     static GameEvent Event(GameEventKind kind, int seat = -1, int team = -1);
     void Tell(const GameEvent& event);
@@ -85,6 +89,7 @@ private:
     EventPump& events_;
     Random& random_;
     std::vector<GameListener*> listeners_;
+    CardPicker* picker_ = nullptr;
     // Whether anybody looks at the table and hears the sound effects: asked
     // once, of ports whose answer holds for as long as they live.
     const bool seen_;

@@ -120,6 +120,18 @@ public:
     virtual void ProcessEvents() = 0;
 };
 
+// Who picks a computer seat's card, for a front-end that lets something
+// else than the characters' rule play a seat (the simulator's coach). The
+// engine asks at each computer turn, before its rule; an answer of -1 leaves
+// the card to the rule, which then plays and draws exactly as without a
+// picker. Any other answer is the slot of a card the play rule allows that
+// seat now: the picker's duty, as the rule's own choice is.
+class CardPicker {
+public:
+    virtual ~CardPicker() = default;
+    virtual int PickSlot(int seat) = 0;
+};
+
 // The one random generator of the game: uniform values 0 <= r < 1.
 class Random {
 public:

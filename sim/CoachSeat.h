@@ -11,6 +11,7 @@
 #include "SimPorts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -71,6 +72,48 @@ private:
     const coach::CoachRecorder& recorder_;
     coach::CoachOptions options_;
     modProg::Engine* engine_ = nullptr;
+};
+
+// Plays the characters' seats the coach is given (any of 0..2) through the
+// engine's card picker, each from its own seat's view; the rest stay with the
+// characters' rule. Each seat's recorder must hear the game's events.
+class CoachSeats final : public modProg::CardPicker {
+public:
+    CoachSeats(const modProg::GameState& g, coach::CoachOptions options)
+        : g_(g), recorders_{coach::CoachRecorder(g, 0), coach::CoachRecorder(g, 1), coach::CoachRecorder(g, 2)},
+          options_(options)
+    {
+    }
+
+    // The seat's recorder, to be added as a listener, once the seat is taken.
+    coach::CoachRecorder& Take(int seat)
+    {
+        taken_[seat] = true;
+        return recorders_[seat];
+    }
+
+    bool Any() const { return taken_[0] || taken_[1] || taken_[2]; }
+
+    int PickSlot(int seat) override
+    {
+        if (seat < 0 || seat >= 3 || !taken_[seat]) {
+            return -1;
+        }
+        const coach::Advice advice = coach::Advise(recorders_[seat].View(), options_);
+        // A character's hand keeps its gaps: look the card up slot by slot.
+        for (int slot = 0; slot < modProg::kHandSlots; ++slot) {
+            if (advice.best != modProg::kNoCard && g_.Tefuda[slot][seat] == advice.best) {
+                return slot;
+            }
+        }
+        return -1;
+    }
+
+private:
+    const modProg::GameState& g_;
+    std::array<coach::CoachRecorder, 3> recorders_;
+    std::array<bool, 3> taken_{};
+    coach::CoachOptions options_;
 };
 
 // Asks the coach at each of the human's turns and heeds nothing: asking must

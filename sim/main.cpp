@@ -2,7 +2,8 @@
 // table that shows nothing, waits that take no time and no sound. The
 // computer seats play themselves; the human's seat is played by a random
 // chooser among the cards the rules allow, through the hand list's handlers,
-// or (--player) by the characters' rule or by the coach. Prints a summary,
+// or (--player) by the characters' rule or by the coach; --coach SEAT puts the
+// coach in any seat, a character's too. Prints a summary,
 // or with --trace one JSON object per engine event. --duplicate deals every
 // match's rounds from the seed alone, so that runs with different players
 // meet the same deals; --hints asks the coach at each of the human's turns
@@ -13,6 +14,7 @@
 #include "GameState.h"
 #include "SimPorts.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -363,12 +365,13 @@ struct Options {
     sim::SeatPlayer player = sim::SeatPlayer::Random;
     coach::CoachOptions coach;
     std::optional<std::string> playerName;
+    std::array<bool, 3> coachSeats{}; // the characters' seats played by the coach
     bool duplicate = false;
     bool hints = false;
 };
 
 constexpr const char* kUsage = "usage: trevanta-sim --matches N --seed S [--trace PATH|-] "
-                               "[--player random|rule|coach|coach-voids|coach-tricks] [--coach 3] [--deals N] "
+                               "[--player random|rule|coach|coach-voids|coach-tricks|coach-match] [--coach 0..3]... [--deals N] "
                                "[--duplicate] [--hints]";
 
 // The human's seat played by `name`; false for no such player.
@@ -380,12 +383,15 @@ bool SetPlayer(std::string_view name, Options& options)
         options.player = sim::SeatPlayer::Random;
     } else if (name == "rule") {
         options.player = sim::SeatPlayer::Rule;
-    } else if (name == "coach" || name == "coach-voids" || name == "coach-tricks") {
+    } else if (name == "coach" || name == "coach-voids" || name == "coach-tricks" || name == "coach-match") {
         // The coach as it is, and its parts: the voids alone, then the
-        // characters' rule too, each judging by tricks.
+        // characters' rule too, each judging by tricks; and judging by the
+        // model of the match instead of by points.
         options.player = sim::SeatPlayer::Coach;
         options.coach.evidence = name == "coach-voids" ? Evidence::VoidsOnly : Evidence::CharactersRule;
-        options.coach.objective = name == "coach" ? Objective::Match : Objective::Tricks;
+        options.coach.objective = name == "coach"         ? Objective::Points
+                                  : name == "coach-match" ? Objective::Match
+                                                          : Objective::Tricks;
     } else {
         return false;
     }
@@ -445,16 +451,22 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             }
             options.seed = *number;
             haveSeed = true;
+        } else if (name == "--coach" && value != "3") {
+            // A character's seat, through the engine's card picker.
+            const auto seat = ParseNumber(value);
+            if (!seat || *seat > 2) {
+                return "--coach wants a seat from 0 to 3, not '" + std::string(value) + "'";
+            }
+            if (options.coachSeats[*seat]) {
+                return "--coach " + std::string(value) + " given twice";
+            }
+            options.coachSeats[*seat] = true;
         } else if (name == "--player" || name == "--coach") {
             if (options.playerName) {
                 return "the seat's player given twice";
             }
-            if (name == "--coach" && value != "3") {
-                // The characters' seats are played by the engine itself.
-                return "--coach plays seat 3 only, not '" + std::string(value) + "'";
-            }
             if (!SetPlayer(name == "--coach" ? "coach" : value, options)) {
-                return "--player wants random, rule, coach, coach-voids or coach-tricks, not '" + std::string(value) +
+                return "--player wants random, rule, coach, coach-voids, coach-tricks or coach-match, not '" + std::string(value) +
                        "'";
             }
         } else if (name == "--deals") {
@@ -535,6 +547,17 @@ int main(int argc, char** argv)
     if (options.duplicate) {
         engine.AddListener(&duplicate);
     }
+    // The characters' seats the coach plays hear the game before the seat
+    // player does, as the player's recorder does.
+    sim::CoachSeats coachSeats(state, options.coach);
+    for (int seat = 0; seat < 3; ++seat) {
+        if (options.coachSeats[seat]) {
+            engine.AddListener(&coachSeats.Take(seat));
+        }
+    }
+    if (coachSeats.Any()) {
+        engine.SetCardPicker(&coachSeats);
+    }
     sim::HintAsker asker(recorder);
     if (options.player == sim::SeatPlayer::Coach || options.hints) {
         engine.AddListener(&recorder);
@@ -591,11 +614,18 @@ int main(int argc, char** argv)
                  static_cast<unsigned long long>(observer.teamMatches_[1]),
                  static_cast<unsigned long long>(observer.teamRounds_[0]),
                  static_cast<unsigned long long>(observer.teamRounds_[1]));
-    if (options.playerName || options.duplicate) {
+    std::string coached;
+    for (int seat = 0; seat < 3; ++seat) {
+        if (options.coachSeats[seat]) {
+            coached += ", seat " + std::to_string(seat) + " by coach";
+        }
+    }
+    if (options.playerName || options.duplicate || !coached.empty()) {
         std::fprintf(summary,
-                     "seat 3 by %s%s: Red a round %.3f +- %.3f tricks, %.3f +- %.3f points; "
+                     "seat 3 by %s%s%s: Red a round %.3f +- %.3f tricks, %.3f +- %.3f points; "
                      "Red's matches %.2f %% +- %.2f\n",
-                     options.playerName ? options.playerName->c_str() : "random", options.duplicate ? ", duplicate deals" : "",
+                     options.playerName ? options.playerName->c_str() : "random", coached.c_str(),
+                     options.duplicate ? ", duplicate deals" : "",
                      tally.tricks.Value(), tally.tricks.HalfWidth(), tally.points.Value(), tally.points.HalfWidth(),
                      100.0 * tally.matches.Value(), 100.0 * tally.matches.HalfWidth());
     }

@@ -2,6 +2,7 @@
 // the best one where the cards are known, that asking changes nothing of the
 // game, and that the look back finds a clearly worse play.
 #include "Coach.h"
+#include "CoachSeat.h"
 #include "CoachTexts.h"
 #include "PlayerView.h"
 #include "Rules.h"
@@ -62,16 +63,16 @@ private:
     const modProg::GameState& g_;
 };
 
-// At each of the player's turns: the view beside the true hands.
+// At each of the recorded seat's turns: the view beside the true hands.
 class TurnChecker final : public modProg::GameListener {
 public:
     TurnChecker(const modProg::GameState& g, const coach::CoachRecorder& recorder) : g_(g), recorder_(recorder) {}
     void OnGameEvent(const modProg::GameEvent& event) override
     {
-        if (event.kind != modProg::GameEventKind::TurnBegan || event.seat != modProg::kHumanSeat) {
+        const PlayerView& view = recorder_.View();
+        if (event.kind != modProg::GameEventKind::TurnBegan || event.seat != view.seat) {
             return;
         }
-        const PlayerView& view = recorder_.View();
         ++turns;
         coach::HiddenHands truth;
         std::set<CardCode> hidden;
@@ -82,10 +83,10 @@ public:
                 if (card == modProg::kNoCard) {
                     continue;
                 }
-                if (seat == modProg::kHumanSeat) {
+                if (seat == view.seat) {
                     own.push_back(card);
                 } else {
-                    truth[seat].push_back(card);
+                    truth[seat < view.seat ? seat : seat - 1].push_back(card);
                     hidden.insert(card);
                 }
             }
@@ -95,7 +96,7 @@ public:
         for (const coach::Play& play : view.plays) {
             EXPECT_EQ(hidden.count(play.card), 0u) << "a card still in a character's hand shows as played";
         }
-        EXPECT_EQ(coach::SeatOnTurn(view), modProg::kHumanSeat);
+        EXPECT_EQ(coach::SeatOnTurn(view), view.seat);
         EXPECT_TRUE(coach::MeetsEvidence(view, truth)) << "the evidence ruled out the true deal";
     }
     int turns = 0;
@@ -130,6 +131,126 @@ TEST(CoachView, HoldsOnlyWhatThePlayerSawAndNeverRulesOutTheTruth)
     table.engine.AddListener(&checker);
     table.engine.PlayMatch();
     EXPECT_GE(checker.turns, 13 * 3);
+}
+
+// A match with seat 3 by the characters' rule, so that every seat but those
+// the coach takes plays by it, as the coach's evidence expects of them.
+struct RuleTable {
+    explicit RuleTable(std::uint64_t seed)
+        : recorder(state), seat3(table, seed, sim::SeatPlayer::Rule, recorder, Quick()), random(seed),
+          engine(state, table, media, seat3, random), coachSeats(state, Quick())
+    {
+        modProg::InitTables(state);
+        seat3.Attach(engine);
+    }
+    modProg::GameState state;
+    sim::NullTable table;
+    sim::NullMedia media;
+    coach::CoachRecorder recorder;
+    sim::ChosenPlay seat3;
+    modProg::Rng random;
+    modProg::Engine engine;
+    sim::CoachSeats coachSeats;
+};
+
+TEST(CoachView, OfACharactersSeatNeverRulesOutTheTruth)
+{
+    RuleTable table(77);
+    coach::CoachRecorder seat0(table.state, 0);
+    TurnChecker checker(table.state, seat0);
+    table.engine.AddListener(&seat0);
+    table.engine.AddListener(&checker);
+    table.engine.PlayMatch();
+    EXPECT_GE(checker.turns, 13 * 3);
+}
+
+// Before each turn of a seat the coach plays, the cards the rules allow it;
+// then the card it played must be one of them.
+class AllowedChecker final : public modProg::GameListener {
+public:
+    explicit AllowedChecker(const modProg::GameState& g) : g_(g) {}
+    void OnGameEvent(const modProg::GameEvent& event) override
+    {
+        if (event.seat < 0 || event.seat >= modProg::kHumanSeat) {
+            return;
+        }
+        if (event.kind == modProg::GameEventKind::TurnBegan) {
+            allowed_.clear();
+            const modProg::SuitsHeld held = modProg::SuitsInHand(g_, event.seat);
+            for (int slot = 0; slot < modProg::kHandSlots; ++slot) {
+                const CardCode card = g_.Tefuda[slot][event.seat];
+                if (card != modProg::kNoCard && modProg::Playable(g_, held, card)) {
+                    allowed_.insert(card);
+                }
+            }
+        } else if (event.kind == modProg::GameEventKind::CardPlayed) {
+            ++plays;
+            EXPECT_EQ(allowed_.count(event.card), 1u) << "seat " << event.seat << " played a card the rules refuse";
+        }
+    }
+    int plays = 0;
+
+private:
+    const modProg::GameState& g_;
+    std::set<CardCode> allowed_;
+};
+
+TEST(CoachSeats, PlayOnlyCardsTheRulesAllow)
+{
+    RuleTable table(31);
+    AllowedChecker checker(table.state);
+    for (int seat = 0; seat < modProg::kHumanSeat; ++seat) {
+        table.engine.AddListener(&table.coachSeats.Take(seat));
+    }
+    table.engine.AddListener(&checker);
+    table.engine.SetCardPicker(&table.coachSeats);
+    table.engine.PlayMatch();
+    table.engine.PlayMatch();
+    // A match lasts a round at least: 13 cards from each of the three seats.
+    EXPECT_GE(checker.plays, 2 * 13 * 3);
+}
+
+// A picker that answers -1 leaves the game exactly as it is without one:
+// the characters' rule plays and draws as always.
+TEST(CoachSeats, APickerThatPassesChangesNothing)
+{
+    class Passing final : public modProg::CardPicker {
+    public:
+        int PickSlot(int /*seat*/) override
+        {
+            ++asked;
+            return -1;
+        }
+        int asked = 0;
+    };
+    // Every event with its text, one line each.
+    class Told final : public modProg::GameListener {
+    public:
+        void OnGameEvent(const modProg::GameEvent& e) override
+        {
+            std::ostringstream line;
+            line << static_cast<int>(e.kind) << ' ' << e.seat << ' ' << e.team << ' ' << e.card << ' ' << e.slot << ' '
+                 << e.suit << ' ' << e.line << ' ' << e.gained << ' ' << e.counts[0] << ' ' << e.counts[1] << ' '
+                 << e.text << '\n';
+            text += line.str();
+        }
+        std::string text;
+    };
+    Table plain(5);
+    Table passed(5);
+    Told plainTold;
+    Told passedTold;
+    plain.engine.AddListener(&plainTold);
+    passed.engine.AddListener(&passedTold);
+    Passing passing;
+    passed.engine.SetCardPicker(&passing);
+    for (int match = 0; match < 2; ++match) {
+        plain.engine.PlayMatch();
+        passed.engine.PlayMatch();
+    }
+    EXPECT_GT(passing.asked, 0);
+    EXPECT_FALSE(plainTold.text.empty());
+    EXPECT_EQ(plainTold.text, passedTold.text);
 }
 
 TEST(CoachView, ReshuffledHiddenCardsGiveTheSameViewAndAnswer)

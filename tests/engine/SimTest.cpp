@@ -97,7 +97,9 @@ TEST(Simulator, BadArgumentsGiveOneLineAndStatusTwo)
     for (const char* arguments : {"", "--matches 3", "--seed 1", "--matches 0 --seed 1", "--matches x --seed 1",
                                   "--matches 2 --seed -4", "--matches 2 --seed 1 --trace", "--matches 2 --seed 1 --fast",
                                   "--matches 1 --matches 2 --seed 1", "--matches 2 --seed 99999999999999999999",
-                                  "--matches 2 --seed 1 --trace ''", "--matches 5x --seed 1"}) {
+                                  "--matches 2 --seed 1 --trace ''", "--matches 5x --seed 1",
+                                  "--matches 1 --seed 1 --coach 4", "--matches 1 --seed 1 --coach 0 --coach 0",
+                                  "--matches 1 --seed 1 --coach 3 --player rule"}) {
         const SimRun run = Sim(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_EQ(Count(run.err, "\n"), 1u) << arguments << ": " << run.err;

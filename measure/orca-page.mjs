@@ -14,7 +14,11 @@
 // plays the card the turn starts on; every third turn the player goes down
 // one card first (a card the rule may refuse: Return then says why, and the
 // player goes back up), and every other turn plays by Tab and the play
-// button (Space), leaving the focus there.
+// button (Space), leaving the focus there. With TREVANTA_ORCA_HINT=1 the
+// player instead asks the coach (F7) at every turn, hears the hint out and
+// plays the card it chose (Return), and asks for the look back (F10) in the
+// round's result; with TREVANTA_ORCA_SHOTS=DIR the page's pictures at the
+// second and third hints and at the look back are kept there.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
@@ -31,6 +35,18 @@ const [site, tricksArg, paceArg] = process.argv.slice(2);
 const tricks = Number(tricksArg || 13);
 const pace = Number(paceArg || 1500);
 const LIST = '[data-form="frmMain"] [data-control="lstTefuda"]';
+const hinting = process.env.TREVANTA_ORCA_HINT === '1';
+const shots = process.env.TREVANTA_ORCA_SHOTS;
+// The coach's answers, under their headings: the hint first, the look back last.
+const answer = (page, which) => page.evaluate((i) => {
+  const areas = document.querySelectorAll('#coach section p');
+  return areas[i < 0 ? areas.length + i : i]?.textContent ?? '';
+}, which);
+// A listener hears a text out before the next key: about 0.15 s a character.
+const hearOut = (text) => sleep(150 * text.length);
+const picture = async (page, name) => {
+  if (shots) await page.screenshot({ path: path.join(shots, `page-${name}.png`) });
+};
 
 const server = await serve(path.resolve(site));
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'trevanta-firefox-'));
@@ -63,6 +79,21 @@ try {
   let messages = 0;
   for (;;) {
     const state = await nextWait(page, 120000);
+    if (hinting && played >= tricks && state === 'message') {
+      // The round's result: the look back, worked out in the coach's worker.
+      await sleep(pace * 2);
+      key('F10');
+      await until(page, () => {
+        const areas = document.querySelectorAll('#coach section p');
+        const text = areas[areas.length - 1]?.textContent ?? '';
+        return text !== '' && text !== '…';
+      }, undefined, 120000);
+      const lookBack = await answer(page, -1);
+      console.log(`look back: ${lookBack}`);
+      await picture(page, 'look-back');
+      await hearOut(lookBack);
+      break;
+    }
     if (played >= tricks || (state !== 'message' && state !== 'turn')) break;
     if (state === 'message') {
       await sleep(pace * 2);
@@ -86,6 +117,20 @@ try {
     const gone = () => until(page, ([sel, n]) => (document.querySelector(sel)?.children.length ?? 0) < n,
       [LIST, before.hand.length]);
     const handNow = async () => (await look(page)).hand.length;
+    if (hinting) {
+      key('F7');
+      await until(page, () => document.querySelector('#coach section p')?.textContent !== ''
+        && !!document.querySelector('[data-form="frmMain"] [data-control="lstTefuda"] [aria-selected="true"]'),
+      undefined, 60000);
+      const hint = await answer(page, 0);
+      console.log(`hint ${played + 1}: ${hint}`);
+      if (played === 1 || played === 2) await picture(page, `hint-${played + 1}`);
+      await hearOut(hint);
+      key('Return');
+      await gone();
+      played += 1;
+      continue;
+    }
     if (played % 3 === 1 && before.hand.length > 1) {
       key('Down');
       await sleep(pace);

@@ -453,14 +453,15 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             haveSeed = true;
         } else if (name == "--coach" && value != "3") {
             // A character's seat, through the engine's card picker.
-            const auto seat = ParseNumber(value);
-            if (!seat || *seat > 2) {
+            const auto number = ParseNumber(value);
+            if (!number || *number > 2) {
                 return "--coach wants a seat from 0 to 3, not '" + std::string(value) + "'";
             }
-            if (options.coachSeats[*seat]) {
+            const auto seat = static_cast<std::size_t>(*number);
+            if (options.coachSeats[seat]) {
                 return "--coach " + std::string(value) + " given twice";
             }
-            options.coachSeats[*seat] = true;
+            options.coachSeats[seat] = true;
         } else if (name == "--player" || name == "--coach") {
             if (options.playerName) {
                 return "the seat's player given twice";

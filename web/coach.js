@@ -45,7 +45,27 @@
     if (!panel.contains(event.target)) focusOutside = event.target;
   });
 
+  // Beside the table on the side with more room, as wide as that room
+  // allows down to a narrowest width, so that the table's cards stay in
+  // sight; a finger's layout lays the panel over the page instead (style.css).
+  const NARROWEST = 220, WIDEST = 360, GAP = 8;
+  function place() {
+    const touch = document.documentElement.classList.contains('touch');
+    const table = document.querySelector('[data-window="frmMain"]');
+    if (touch || !table) {
+      panel.style.left = panel.style.right = panel.style.width = '';
+      return;
+    }
+    const box = table.getBoundingClientRect();
+    const right = window.innerWidth - box.right - 2 * GAP;
+    const left = box.left - 2 * GAP;
+    panel.style.width = `${Math.min(WIDEST, Math.max(NARROWEST, left, right))}px`;
+    panel.style.left = right >= left ? '' : `${GAP}px`;
+    panel.style.right = right >= left ? `${GAP}px` : '';
+  }
+
   function open() {
+    if (panel.hidden) place();
     panel.hidden = false;
   }
 
@@ -154,6 +174,7 @@
   }
 
   inside.watch((what, d) => {
+    if (what === 'layout' && !panel.hidden) place();
     if (what !== 'coach') return;
     const turnEnded = state && state.turn !== d.turn;
     state = d;

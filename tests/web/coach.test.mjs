@@ -88,6 +88,22 @@ test(`the coach's keys and panel, in ${engine}`, { skip, timeout: 280000 }, asyn
     assert.equal(said, await areaText(page, name), key);
     assert.match(said, name === 'lastTrick' ? /あなた/ : /火|地|風|水/);
   }
+  // The panel stands clear of the table where the page leaves it room on a
+  // side, and shows the cards gone a line a suit.
+  const placed = await page.evaluate(() => {
+    const table = document.querySelector('[data-window="frmMain"]').getBoundingClientRect();
+    const panel = document.getElementById('coach').getBoundingClientRect();
+    return {
+      room: Math.max(table.left, window.innerWidth - table.right),
+      clear: panel.width > 0 && (panel.right <= table.left || panel.left >= table.right || panel.top >= table.bottom),
+      lines: (() => {
+        const gone = document.querySelectorAll('#coach p')[2];
+        return getComputedStyle(gone).whiteSpace === 'pre-line' ? gone.textContent.split('\n').length : 1;
+      })(),
+    };
+  });
+  if (placed.room >= 236) assert.ok(placed.clear, JSON.stringify(placed)); // the narrowest panel and its gaps
+  assert.equal(placed.lines, 4);
 
   // Escape closes the panel, the focus where it was.
   await page.keyboard.press('Escape');

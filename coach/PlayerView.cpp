@@ -64,7 +64,7 @@ void CoachRecorder::OnGameEvent(const modProg::GameEvent& event)
         view_.points = points;
         view_.dealer = event.seat;
         view_.trump = event.suit;
-        view_.trumpCard = game_.Deck[(kHandSlots - 1) * kSeats + event.seat];
+        view_.trumpCard = event.card;
         for (int slot = 0; slot < kHandSlots; ++slot) {
             const CardCode card = game_.Tefuda[slot][seat_];
             if (card != kNoCard) {

@@ -52,8 +52,8 @@ std::vector<Play> TrickPlays(const PlayerView& view, int trick);
 
 // Builds the player's view from the game's events. The events tell every
 // card played; the player's own hand, which the hand list shows and no event
-// carries, is read from seat 3's slots at the deal, and the card that named
-// the trump from the deal's announcement (the dealer's last dealt card).
+// carries, is read from seat 3's slots at the deal; the deal's event names
+// the card that named the trump (the dealer's last dealt card).
 class CoachRecorder final : public modProg::GameListener {
 public:
     explicit CoachRecorder(const modProg::GameState& game, int seat = modProg::kHumanSeat) : game_(game), seat_(seat)

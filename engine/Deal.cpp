@@ -118,6 +118,7 @@ void Engine::DealRound()
     // shown since.
     GameEvent dealt = Event(GameEventKind::Dealt, dealer);
     dealt.suit = g_.Mark[1];
+    dealt.card = lastCard; // named in the message: the dealer holds it until it is played
     Tell(dealt);
 }
 

@@ -13,7 +13,7 @@ namespace modProg {
 
 enum class GameEventKind {
     MatchBegan,    // the score line shows 0 - 0: counts = points
-    Dealt,         // the trump is on the table: seat = dealer, suit = trump
+    Dealt,         // the trump is on the table: seat = dealer, suit = trump, card = the card that named it
     TurnBegan,     // seat's turn: its frame and turn line are up
     LineSaid,      // seat says text (line = which of its lines) in the talk window
     CardPlayed,    // seat's card lies on the table; slot = the hand slot it left;

@@ -96,6 +96,16 @@ public:
         for (const coach::Play& play : view.plays) {
             EXPECT_EQ(hidden.count(play.card), 0u) << "a card still in a character's hand shows as played";
         }
+        // The card that named the trump: the dealer played it, or holds it still.
+        EXPECT_EQ(modProg::SuitOf(view.trumpCard), view.trump);
+        bool dealerHasIt = false;
+        for (int slot = 0; slot < modProg::kHandSlots; ++slot) {
+            dealerHasIt = dealerHasIt || g_.Tefuda[slot][view.dealer] == view.trumpCard;
+        }
+        for (const coach::Play& play : view.plays) {
+            dealerHasIt = dealerHasIt || (play.seat == view.dealer && play.card == view.trumpCard);
+        }
+        EXPECT_TRUE(dealerHasIt) << "the announced card is not the dealer's";
         EXPECT_EQ(coach::SeatOnTurn(view), view.seat);
         EXPECT_TRUE(coach::MeetsEvidence(view, truth)) << "the evidence ruled out the true deal";
     }

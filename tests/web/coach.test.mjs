@@ -4,7 +4,8 @@
 // once; off the turn it says so; F8 and F9 say the last trick and the cards
 // gone; each answer shows under its heading in the panel, which opens
 // without taking the focus and closes with Escape; after a round F10 looks
-// back. On a phone the tray's button asks for the hint.
+// back. A hint that comes after its turn has ended is dropped. On a phone
+// the tray's button asks for the hint.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -119,6 +120,56 @@ test(`the coach's keys and panel, in ${engine}`, { skip, timeout: 280000 }, asyn
   const after = await page.evaluate(() => window.answers[window.answers.length - 1]);
   assert.ok(after.length > 0 && after !== words.noRoundYet, `${lookBack} / ${after}`);
   assert.equal(await areaText(page, 'lookBack'), after);
+  assert.deepEqual(await problems(), []);
+});
+
+// Keeps the coach worker's answers back until the test lets them through,
+// so that an answer can be made to come after its turn has ended. (Other
+// workers of the page, such as Firefox's sound, go on as they are.)
+function holdCoachAnswers() {
+  const Real = window.Worker;
+  window.heldAnswers = [];
+  window.releaseAnswers = () => {
+    for (const deliver of window.heldAnswers.splice(0)) deliver();
+  };
+  window.Worker = class extends Real {
+    constructor(url, ...rest) {
+      super(url, ...rest);
+      this.coach = String(url).includes('coach-worker');
+    }
+    set onmessage(handler) {
+      super.onmessage = this.coach ? (event) => window.heldAnswers.push(() => handler.call(this, event)) : handler;
+    }
+    get onmessage() { return super.onmessage; }
+  };
+}
+
+test(`a hint that comes after its turn is dropped, in ${engine}`, { skip, timeout: 120000 }, async (t) => {
+  const server = await serve(siteDir);
+  const browser = await launch();
+  t.after(async () => { await browser.close(); await server.close(); });
+  const { page, problems } = await openGame(browser, server.url, { timeDivisor: 50, init: recordAnnouncements });
+  // The worker starts with the first question: in place before any.
+  await page.evaluate(holdCoachAnswers);
+  await waitForForm(page, 'frmTitle');
+  await page.click(START_BUTTON);
+  let state;
+  while ((state = await nextWait(page)) === 'message') await confirmMessage(page);
+  assert.equal(state, 'turn');
+
+  // F7, and the card played before the answer is let through.
+  await page.keyboard.press('F7');
+  await until(page, () => window.heldAnswers.length === 1, undefined, 20000, 50);
+  const played = await playTurn(page);
+  assert.deepEqual(played.problems, []);
+  const chosen = (await look(page)).selected;
+  await page.evaluate(() => window.releaseAnswers());
+  const after = await page.evaluate(() => ({
+    said: [...window.answers, ...window.said].filter((text) => text.startsWith('おすすめは')),
+    hint: document.querySelectorAll('#coach p')[0]?.textContent ?? '',
+  }));
+  assert.deepEqual(after, { said: [], hint: '' });
+  assert.equal((await look(page)).selected, chosen, 'the late hint chose nothing in 手札');
   assert.deepEqual(await problems(), []);
 });
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Coach.h"
+#include "CoachFollower.h"
 #include "CoachTexts.h"
 #include "Design.h"
 #include "Events.h"
@@ -72,9 +73,9 @@ public:
 
     void OnGameEvent(const modProg::GameEvent& event) override;
 
-    const coach::CoachRecorder& Recorder() const { return recorder_; }
+    const coach::CoachRecorder& Recorder() const { return follower_.Recorder(); }
     // Between the player's turn beginning and the player's card played.
-    bool PlayersTurn() const { return playersTurn_; }
+    bool PlayersTurn() const { return follower_.PlayersTurn(); }
     // The window, once a key has opened it.
     CoachWindow* Window() const { return window_.get(); }
 
@@ -100,17 +101,16 @@ private:
 
     const modProg::GameState& state_;
     TableView& table_;
-    coach::CoachRecorder recorder_;
+    coach::CoachFollower follower_;
     std::unique_ptr<CoachWindow> window_;
-    bool playersTurn_ = false;
-    int turn_ = 0; // counts every turn begun and ended: a hint keeps the one it was asked in
-    bool hintAsked_ = false; // a hint is on its way for this turn
-    // The player's turns of the round last finished, and their look back
-    // once worked out (empty while it is, or before it is asked).
-    std::vector<coach::CoachRecorder::Turn> finishedRound_;
-    int finishedRounds_ = 0;
-    int lookBackRound_ = 0; // the round whose look back is asked or known
+    int hintTurn_ = -1; // the turn whose hint is asked: one search a turn
+    // The round of this match whose look back is asked or known (0: none),
+    // and the look back once worked out (empty while it is on its way).
+    int lookBackRound_ = 0;
     QString lookBack_;
+    // Which search for a look back an answer belongs to: a new match or a
+    // later round makes an answer still on its way stale.
+    int lookBackSearch_ = 0;
     // Last, so that it is gone first: its destructor waits for the searches
     // still running, which hand their answers to this object.
     QThreadPool pool_;

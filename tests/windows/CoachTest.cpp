@@ -2,11 +2,13 @@
 // F7 at the player's turn chooses the search's card in 手札 as a click would
 // (the play button lights, nothing is played) and says why once; a hint that
 // comes back after its turn is dropped; F8, F9 and F10 say their texts (the
-// look back already in the round's result); and
-// the coach's window opens beside the table without taking its keys.
+// look back already in the round's result, and none yet after a new match
+// begins); and the coach's window opens beside the table without taking its
+// keys.
 #include "Announcer.h"
 #include "CoachTexts.h"
 #include "CoachWindow.h"
+#include "Design.h"
 #include "M_Function.h"
 #include "MatchDriver.h"
 #include "Telling.h"
@@ -232,4 +234,57 @@ TEST(Coach, WindowShowsEveryAnswerWholeBesideTheTable)
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(),
               std::max(0, scroll->widget()->height() - scroll->viewport()->height()));
+}
+
+// The look back is for this match's rounds: after a new match begins F10
+// says there is none yet, and the new match's first round gets a look back
+// of its own rather than the last match's. The game's events are told to the
+// coach directly, on a table shown for the keys.
+TEST(Coach, LookBackAfterANewMatchBeginsHasNoRoundYet)
+{
+    Game game(4);
+    ASSERT_NO_FATAL_FAILURE(ShowTableWithThreeCards(game));
+    CoachDesk& coachDesk = game.Coach();
+    coachDesk.options.deals = 4;
+    int searches = 0;
+    coachDesk.runOffThread = [&](std::function<void()> job) {
+        ++searches;
+        job();
+    };
+    frmMain* table = game.Table().Main();
+    const auto tell = [&](modProg::GameEventKind kind, int seat = -1) {
+        modProg::GameEvent event;
+        event.kind = kind;
+        event.seat = seat;
+        coachDesk.OnGameEvent(event);
+    };
+    const auto finishRound = [&] {
+        tell(modProg::GameEventKind::Dealt, 0);
+        for (int trick = 0; trick < modProg::kHandSlots; ++trick)
+            tell(modProg::GameEventKind::TrickWon, 0);
+    };
+    const auto lookBack = [&] {
+        PressedAt(table, Qt::Key_F10);
+        QCoreApplication::sendPostedEvents(&coachDesk);
+        return coachDesk.Window()->Text(CoachQuestion::LookBack);
+    };
+    const QString none = design::LoadCoach(QStringLiteral(":/trevanta/design")).noRoundYet;
+    ASSERT_FALSE(none.isEmpty());
+
+    tell(modProg::GameEventKind::MatchBegan);
+    finishRound();
+    const QString first = lookBack();
+    EXPECT_EQ(searches, 1);
+    EXPECT_NE(first, none);
+
+    tell(modProg::GameEventKind::MatchBegan);
+    EXPECT_EQ(lookBack(), none);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    EXPECT_EQ(TimesSaid(table, none), 1);
+#endif
+    EXPECT_EQ(searches, 1);
+
+    finishRound();
+    EXPECT_EQ(lookBack(), first);
+    EXPECT_EQ(searches, 2);
 }

@@ -250,10 +250,15 @@ void CoachDesk::AskHint()
         Tell(CoachQuestion::Hint, Q(modProg::WhyPlayIsOff(state_, false, false)));
         return;
     }
-    // The answer on its way is the one for this turn.
-    if (hintTurn_ == follower_.Turn())
+    if (hintTurn_ == follower_.Turn()) {
+        // Known already: said again for a player who missed it; or on its
+        // way, and said when it comes.
+        if (!hint_.isEmpty())
+            Tell(CoachQuestion::Hint, hint_);
         return;
+    }
     hintTurn_ = follower_.Turn();
+    hint_.clear();
     runOffThread([this, turn = hintTurn_, view = follower_.View(), options = options] {
         const coach::Advice advice = coach::Advise(view, options);
         const QString text = Q(coach::HintText(view, advice));
@@ -276,6 +281,7 @@ void CoachDesk::TakeHint(int turn, coach::CardCode card, const QString& text)
             break;
         }
     }
+    hint_ = text;
     Tell(CoachQuestion::Hint, text);
 }
 

@@ -92,8 +92,8 @@ private:
     void Ask(CoachQuestion question);
     void AskHint();
     void AskLookBack();
-    // The hint's card chosen in 手札 as a click would, and its text told,
-    // unless the turn it was asked in is over.
+    // The hint's card chosen in 手札 as a click would, and its text told and
+    // kept for the turn, unless the turn it was asked in is over.
     void TakeHint(int turn, coach::CardCode card, const QString& text);
     // Says `text` once and shows it under its heading.
     void Tell(CoachQuestion question, const QString& text);
@@ -103,7 +103,10 @@ private:
     TableView& table_;
     coach::CoachFollower follower_;
     std::unique_ptr<CoachWindow> window_;
-    int hintTurn_ = -1; // the turn whose hint is asked: one search a turn
+    // The turn whose hint is asked, and the hint once known (empty while it
+    // is on its way): one search a turn, its answer said again on asking.
+    int hintTurn_ = -1;
+    QString hint_;
     // The round of this match whose look back is asked or known (0: none),
     // and the look back once worked out (empty while it is on its way).
     int lookBackRound_ = 0;

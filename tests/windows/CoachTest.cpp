@@ -1,10 +1,10 @@
 // The coach on the desktop, in a whole match played by the scripted player:
 // F7 at the player's turn chooses the search's card in 手札 as a click would
-// (the play button lights, nothing is played) and says why once; a hint that
-// comes back after its turn is dropped; F8, F9 and F10 say their texts (the
-// look back already in the round's result, and none yet after a new match
-// begins); and the coach's window opens beside the table without taking its
-// keys.
+// (the play button lights, nothing is played) and says why once, and again
+// when asked again in the same turn; a hint that comes back after its turn is
+// dropped; F8, F9 and F10 say their texts (the look back already in the
+// round's result, and none yet after a new match begins); and the coach's
+// window opens beside the table without taking its keys.
 #include "Announcer.h"
 #include "CoachTexts.h"
 #include "CoachWindow.h"
@@ -66,9 +66,11 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
     const coach::CoachOptions options = coachDesk.options;
     // Jobs are held back while `hold` is set, else run as the game runs them.
     bool hold = false;
+    int searches = 0;
     std::vector<std::function<void()>> held;
     const auto offThread = coachDesk.runOffThread;
     coachDesk.runOffThread = [&](std::function<void()> job) {
+        ++searches;
         if (hold)
             held.push_back(std::move(job));
         else
@@ -140,6 +142,7 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
             const coach::Advice advice = coach::Advise(view, options);
             const QString hint = Q(coach::HintText(view, advice));
             const std::vector<coach::CardCode> hand = view.hand;
+            const int searchesBefore = searches;
             PressedAt(window, Qt::Key_F7);
             PressedAt(window, Qt::Key_F7); // asked twice, told once
             EXPECT_TRUE(RunUntil([&] { return TimesSaid(table, hint) > 0; }, 20000));
@@ -151,6 +154,11 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
             EXPECT_EQ(g.Bafuda[3], -1);
             EXPECT_EQ(view.hand, hand);
             EXPECT_EQ(TimesSaid(table, hint), 1);
+            // Asked again once known: said again at once, from the one search.
+            PressedAt(window, Qt::Key_F7);
+            EXPECT_EQ(TimesSaid(table, hint), 2);
+            EXPECT_EQ(searches, searchesBefore + 1);
+            EXPECT_EQ(table->lstTefuda->SelectedIndex(), row);
 
             // The last trick and the cards gone: said, and shown in the
             // coach's window, which leaves the table active.

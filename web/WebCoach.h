@@ -4,10 +4,8 @@
 // (CoachWorker.cpp, coach.js), never on the page's thread.
 #pragma once
 
+#include "CoachFollower.h"
 #include "Events.h"
-#include "PlayerView.h"
-
-#include <vector>
 
 namespace modProg {
 struct GameState;
@@ -17,17 +15,13 @@ namespace web {
 
 class WebCoach final : public modProg::GameListener {
 public:
-    explicit WebCoach(const modProg::GameState& state) : state_(state), recorder_(state) {}
+    explicit WebCoach(const modProg::GameState& state) : state_(state), follower_(state) {}
 
     void OnGameEvent(const modProg::GameEvent& event) override;
 
 private:
     const modProg::GameState& state_;
-    coach::CoachRecorder recorder_;
-    int turn_ = 0;
-    bool playersTurn_ = false;
-    int finishedRounds_ = 0;
-    std::vector<coach::CoachRecorder::Turn> finishedRound_;
+    coach::CoachFollower follower_;
 };
 
 } // namespace web

@@ -4,7 +4,6 @@
 #include "Design.h"
 #include "GameState.h"
 #include "Looks.h"
-#include "Rules.h"
 #include "TableView.h"
 #include "Telling.h"
 #include "frmMain.h"
@@ -177,7 +176,7 @@ QString CoachWindow::Text(CoachQuestion question) const
 }
 
 CoachDesk::CoachDesk(const modProg::GameState& state, TableView& table)
-    : state_(state), table_(table), recorder_(state)
+    : state_(state), table_(table), follower_(state)
 {
     runOffThread = [this](std::function<void()> job) { pool_.start(std::move(job)); };
     QCoreApplication::instance()->installEventFilter(this);
@@ -191,26 +190,21 @@ CoachDesk::~CoachDesk()
 void CoachDesk::OnGameEvent(const modProg::GameEvent& event)
 {
     using Kind = modProg::GameEventKind;
-    recorder_.OnGameEvent(event);
-    const bool mine = event.seat == modProg::kHumanSeat;
-    if (event.kind == Kind::TurnBegan || (event.kind == Kind::CardPlayed && mine)) {
-        ++turn_;
-        playersTurn_ = event.kind == Kind::TurnBegan && mine;
-        hintAsked_ = false;
-        // A hint is for the turn it was asked in.
-        if (event.kind == Kind::CardPlayed && window_)
-            window_->SetText(CoachQuestion::Hint, {});
-    }
-    // The round is over with its last trick: the look back is there for the
-    // player as soon as the round's result is shown.
-    if (event.kind == Kind::TrickWon && static_cast<int>(recorder_.View().trickWinners.size()) == modProg::kTricksPerRound) {
-        finishedRound_ = recorder_.Turns();
-        ++finishedRounds_;
+    follower_.OnGameEvent(event);
+    // A hint is for the turn it was asked in.
+    if (event.kind == Kind::CardPlayed && event.seat == modProg::kHumanSeat && window_)
+        window_->SetText(CoachQuestion::Hint, {});
+    // A new match has no round to look back at yet; the last match's look
+    // back, known or on its way, is not this one's.
+    if (event.kind == Kind::MatchBegan) {
+        lookBackRound_ = 0;
+        lookBack_.clear();
+        ++lookBackSearch_;
     }
     // What the window shows of the round keeps up with each trick.
     if ((event.kind == Kind::TrickWon || event.kind == Kind::Dealt) && window_ && window_->isVisible()) {
-        window_->SetText(CoachQuestion::LastTrick, Q(coach::LastTrickText(recorder_.View())));
-        window_->SetText(CoachQuestion::GoneCards, Q(coach::GoneCardsText(recorder_.View())));
+        window_->SetText(CoachQuestion::LastTrick, Q(coach::LastTrickText(follower_.View())));
+        window_->SetText(CoachQuestion::GoneCards, Q(coach::GoneCardsText(follower_.View())));
     }
 }
 
@@ -239,10 +233,10 @@ void CoachDesk::Ask(CoachQuestion question)
         AskHint();
         break;
     case CoachQuestion::LastTrick:
-        Tell(question, Q(coach::LastTrickText(recorder_.View())));
+        Tell(question, Q(coach::LastTrickText(follower_.View())));
         break;
     case CoachQuestion::GoneCards:
-        Tell(question, Q(coach::GoneCardsText(recorder_.View())));
+        Tell(question, Q(coach::GoneCardsText(follower_.View())));
         break;
     case CoachQuestion::LookBack:
         AskLookBack();
@@ -252,15 +246,20 @@ void CoachDesk::Ask(CoachQuestion question)
 
 void CoachDesk::AskHint()
 {
-    if (!playersTurn_) {
+    if (!follower_.PlayersTurn()) {
         Tell(CoachQuestion::Hint, Q(modProg::WhyPlayIsOff(state_, false, false)));
         return;
     }
-    // The answer on its way is the one for this turn.
-    if (hintAsked_)
+    if (hintTurn_ == follower_.Turn()) {
+        // Known already: said again for a player who missed it; or on its
+        // way, and said when it comes.
+        if (!hint_.isEmpty())
+            Tell(CoachQuestion::Hint, hint_);
         return;
-    hintAsked_ = true;
-    runOffThread([this, turn = turn_, view = recorder_.View(), options = options] {
+    }
+    hintTurn_ = follower_.Turn();
+    hint_.clear();
+    runOffThread([this, turn = hintTurn_, view = follower_.View(), options = options] {
         const coach::Advice advice = coach::Advise(view, options);
         const QString text = Q(coach::HintText(view, advice));
         QMetaObject::invokeMethod(
@@ -271,7 +270,7 @@ void CoachDesk::AskHint()
 void CoachDesk::TakeHint(int turn, coach::CardCode card, const QString& text)
 {
     frmMain* main = table_.Main();
-    if (turn != turn_ || !playersTurn_ || main == nullptr)
+    if (turn != follower_.Turn() || !follower_.PlayersTurn() || main == nullptr)
         return;
     for (int row = 0; row < modProg::kHandSlots; ++row) {
         if (state_.Tefuda[row][modProg::kHumanSeat] == card && row < main->lstTefuda->count()) {
@@ -282,31 +281,33 @@ void CoachDesk::TakeHint(int turn, coach::CardCode card, const QString& text)
             break;
         }
     }
+    hint_ = text;
     Tell(CoachQuestion::Hint, text);
 }
 
 void CoachDesk::AskLookBack()
 {
-    if (finishedRounds_ == 0) {
+    if (follower_.FinishedRounds() == 0) {
         Tell(CoachQuestion::LookBack, Words().noRoundYet);
         return;
     }
-    if (lookBackRound_ == finishedRounds_) {
+    if (lookBackRound_ == follower_.FinishedRounds()) {
         // Known already, or on its way.
         if (!lookBack_.isEmpty())
             Tell(CoachQuestion::LookBack, lookBack_);
         return;
     }
-    lookBackRound_ = finishedRounds_;
+    lookBackRound_ = follower_.FinishedRounds();
     lookBack_.clear();
+    ++lookBackSearch_;
     MadeWindow().SetText(CoachQuestion::LookBack, Words().working);
     MadeWindow().ShowBeside(table_.Main());
-    runOffThread([this, round = lookBackRound_, turns = finishedRound_, options = options] {
+    runOffThread([this, search = lookBackSearch_, turns = follower_.FinishedRound(), options = options] {
         const QString text = Q(coach::LookBackText(coach::LookBack(turns, options)));
         QMetaObject::invokeMethod(
             this,
-            [this, round, text] {
-                if (round != lookBackRound_)
+            [this, search, text] {
+                if (search != lookBackSearch_)
                     return;
                 lookBack_ = text;
                 Tell(CoachQuestion::LookBack, text);
@@ -320,8 +321,8 @@ void CoachDesk::Tell(CoachQuestion question, const QString& text)
     table_.Say(text);
     CoachWindow& window = MadeWindow();
     window.SetText(question, text);
-    window.SetText(CoachQuestion::LastTrick, Q(coach::LastTrickText(recorder_.View())));
-    window.SetText(CoachQuestion::GoneCards, Q(coach::GoneCardsText(recorder_.View())));
+    window.SetText(CoachQuestion::LastTrick, Q(coach::LastTrickText(follower_.View())));
+    window.SetText(CoachQuestion::GoneCards, Q(coach::GoneCardsText(follower_.View())));
     window.ShowBeside(table_.Main());
 }
 

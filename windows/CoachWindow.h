@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Coach.h"
+#include "CoachFollower.h"
 #include "CoachTexts.h"
 #include "Design.h"
 #include "Events.h"
@@ -72,9 +73,9 @@ public:
 
     void OnGameEvent(const modProg::GameEvent& event) override;
 
-    const coach::CoachRecorder& Recorder() const { return recorder_; }
+    const coach::CoachRecorder& Recorder() const { return follower_.Recorder(); }
     // Between the player's turn beginning and the player's card played.
-    bool PlayersTurn() const { return playersTurn_; }
+    bool PlayersTurn() const { return follower_.PlayersTurn(); }
     // The window, once a key has opened it.
     CoachWindow* Window() const { return window_.get(); }
 
@@ -91,8 +92,8 @@ private:
     void Ask(CoachQuestion question);
     void AskHint();
     void AskLookBack();
-    // The hint's card chosen in 手札 as a click would, and its text told,
-    // unless the turn it was asked in is over.
+    // The hint's card chosen in 手札 as a click would, and its text told and
+    // kept for the turn, unless the turn it was asked in is over.
     void TakeHint(int turn, coach::CardCode card, const QString& text);
     // Says `text` once and shows it under its heading.
     void Tell(CoachQuestion question, const QString& text);
@@ -100,17 +101,19 @@ private:
 
     const modProg::GameState& state_;
     TableView& table_;
-    coach::CoachRecorder recorder_;
+    coach::CoachFollower follower_;
     std::unique_ptr<CoachWindow> window_;
-    bool playersTurn_ = false;
-    int turn_ = 0; // counts every turn begun and ended: a hint keeps the one it was asked in
-    bool hintAsked_ = false; // a hint is on its way for this turn
-    // The player's turns of the round last finished, and their look back
-    // once worked out (empty while it is, or before it is asked).
-    std::vector<coach::CoachRecorder::Turn> finishedRound_;
-    int finishedRounds_ = 0;
-    int lookBackRound_ = 0; // the round whose look back is asked or known
+    // The turn whose hint is asked, and the hint once known (empty while it
+    // is on its way): one search a turn, its answer said again on asking.
+    int hintTurn_ = -1;
+    QString hint_;
+    // The round of this match whose look back is asked or known (0: none),
+    // and the look back once worked out (empty while it is on its way).
+    int lookBackRound_ = 0;
     QString lookBack_;
+    // Which search for a look back an answer belongs to: a new match or a
+    // later round makes an answer still on its way stale.
+    int lookBackSearch_ = 0;
     // Last, so that it is gone first: its destructor waits for the searches
     // still running, which hand their answers to this object.
     QThreadPool pool_;

@@ -1,7 +1,9 @@
 // The coach: what its view holds, that its hint is a card the rules allow and
 // the best one where the cards are known, that asking changes nothing of the
-// game, and that the look back finds a clearly worse play.
+// game, that the look back finds a clearly worse play, and what the
+// front-ends' coaches follow of the game (the turns and the round finished).
 #include "Coach.h"
+#include "CoachFollower.h"
 #include "CoachSeat.h"
 #include "CoachTexts.h"
 #include "PlayerView.h"
@@ -474,6 +476,135 @@ TEST(CoachTexts, SayTheHintTheLastTrickAndTheCardsGone)
     view.trickWinners.push_back(3);
     EXPECT_EQ(coach::LastTrickText(view), "第1トリック：リシア 火５、ゾルタ 火２、トキマル 火12、あなた 火13。あなたが取りました。");
     EXPECT_EQ(coach::GoneCardsText(view), "火：２ ５ 12 13\n地：なし\n風：なし\n水：なし");
+}
+
+// Events as the engine tells them, written a step at a time: the player
+// holds fire １ to 13 and plays them in order, seat 2 plays earth and takes
+// every trick.
+struct Script {
+    static constexpr int kCharacter = 2;
+    std::vector<modProg::GameEvent> events;
+    int trick = 0;
+
+    Script& Add(modProg::GameEventKind kind, int seat, CardCode card = modProg::kNoCard)
+    {
+        modProg::GameEvent event;
+        event.kind = kind;
+        event.seat = seat;
+        event.card = card;
+        events.push_back(event);
+        return *this;
+    }
+    Script& NewMatch() { return Add(modProg::GameEventKind::MatchBegan, -1); }
+    Script& Deal()
+    {
+        trick = 0;
+        return Add(modProg::GameEventKind::Dealt, 0);
+    }
+    Script& TurnOf(int seat) { return Add(modProg::GameEventKind::TurnBegan, seat); }
+    Script& Plays(int seat)
+    {
+        return Add(modProg::GameEventKind::CardPlayed, seat, MakeCard(seat == modProg::kHumanSeat ? kFire : kEarth, trick));
+    }
+    // Whole tricks: the character's turn and card, then the player's.
+    Script& Tricks(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            TurnOf(kCharacter).Plays(kCharacter).TurnOf(modProg::kHumanSeat).Plays(modProg::kHumanSeat);
+            Add(modProg::GameEventKind::TrickWon, kCharacter);
+            ++trick;
+        }
+        return *this;
+    }
+    Script& Round() { return Deal().Tricks(modProg::kHandSlots); }
+};
+
+TEST(CoachFollower, CountsTurnsAndKeepsTheRoundLastFinishedForThisMatch)
+{
+    modProg::GameState state;
+    for (int slot = 0; slot < modProg::kHandSlots; ++slot) {
+        state.Tefuda[slot][modProg::kHumanSeat] = MakeCard(kFire, slot);
+    }
+    constexpr int kCharacter = Script::kCharacter;
+    constexpr int kPlayer = modProg::kHumanSeat;
+    struct Case {
+        const char* name;
+        Script script;
+        int turn;
+        bool playersTurn;
+        int finishedRounds;
+        std::size_t finishedTurns;
+    };
+    const std::vector<Case> cases = {
+        {"nothing yet", Script{}, 0, false, 0, 0},
+        {"a character's turn and card: one turn", Script{}.TurnOf(kCharacter).Plays(kCharacter), 1, false, 0, 0},
+        {"the player's turn", Script{}.Deal().TurnOf(kPlayer), 1, true, 0, 0},
+        {"the player's card ends it", Script{}.Deal().TurnOf(kPlayer).Plays(kPlayer), 2, false, 0, 0},
+        {"twelve tricks finish no round", Script{}.Deal().Tricks(12), 36, false, 0, 0},
+        {"the thirteenth trick does", Script{}.Round(), 39, false, 1, 13},
+        {"kept past the next deal", Script{}.Round().Deal().TurnOf(kPlayer), 40, true, 1, 13},
+        {"a second round", Script{}.Round().Round(), 78, false, 2, 13},
+        {"forgotten when a new match begins", Script{}.Round().NewMatch(), 39, false, 0, 0},
+        {"and counted afresh", Script{}.Round().NewMatch().Round(), 78, false, 1, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coach::CoachFollower follower(state);
+        for (const modProg::GameEvent& event : c.script.events) {
+            follower.OnGameEvent(event);
+        }
+        EXPECT_EQ(follower.Turn(), c.turn);
+        EXPECT_EQ(follower.PlayersTurn(), c.playersTurn);
+        EXPECT_EQ(follower.FinishedRounds(), c.finishedRounds);
+        ASSERT_EQ(follower.FinishedRound().size(), c.finishedTurns);
+        // Each of the round's turns as the player saw it, and the card played.
+        for (std::size_t i = 0; i < c.finishedTurns; ++i) {
+            EXPECT_EQ(follower.FinishedRound()[i].played, MakeCard(kFire, static_cast<int>(i)));
+            EXPECT_EQ(follower.FinishedRound()[i].view.hand.size(), c.finishedTurns - i);
+        }
+    }
+}
+
+// The engine's own order of events over two matches: at each round's result
+// its 13 turns are there, and the second match starts with none.
+TEST(CoachFollower, FollowsTwoMatchesThroughTheEngine)
+{
+    Table table(31);
+    coach::CoachFollower follower(table.state);
+    table.engine.AddListener(&follower);
+    struct AtResults final : modProg::GameListener {
+        explicit AtResults(const coach::CoachFollower& f) : follower(f) {}
+        void OnGameEvent(const modProg::GameEvent& event) override
+        {
+            if (event.kind == modProg::GameEventKind::MatchBegan) {
+                EXPECT_EQ(follower.FinishedRounds(), 0);
+                EXPECT_TRUE(follower.FinishedRound().empty());
+                rounds = 0;
+                ++matches;
+            } else if (event.kind == modProg::GameEventKind::TurnBegan) {
+                EXPECT_EQ(follower.PlayersTurn(), event.seat == modProg::kHumanSeat);
+            } else if (event.kind == modProg::GameEventKind::RoundScored) {
+                ++rounds;
+                ++allRounds;
+                EXPECT_EQ(follower.FinishedRounds(), rounds);
+                ASSERT_EQ(follower.FinishedRound().size(), 13u);
+                for (const coach::CoachRecorder::Turn& turn : follower.FinishedRound()) {
+                    EXPECT_NE(turn.played, modProg::kNoCard);
+                }
+            }
+        }
+        const coach::CoachFollower& follower;
+        int matches = 0;
+        int rounds = 0;
+        int allRounds = 0;
+    } atResults(follower);
+    table.engine.AddListener(&atResults);
+    table.engine.PlayMatch();
+    const int firstMatch = atResults.allRounds;
+    table.engine.PlayMatch();
+    EXPECT_EQ(atResults.matches, 2);
+    EXPECT_GT(firstMatch, 0);
+    EXPECT_GT(atResults.allRounds, firstMatch);
 }
 
 TEST(CoachSim, AskingForHintsChangesNoTrace)

@@ -1,12 +1,14 @@
 // The coach on the desktop, in a whole match played by the scripted player:
 // F7 at the player's turn chooses the search's card in 手札 as a click would
-// (the play button lights, nothing is played) and says why once; a hint that
-// comes back after its turn is dropped; F8, F9 and F10 say their texts (the
-// look back already in the round's result); and
-// the coach's window opens beside the table without taking its keys.
+// (the play button lights, nothing is played) and says why once, and again
+// when asked again in the same turn; a hint that comes back after its turn is
+// dropped; F8, F9 and F10 say their texts (the look back already in the
+// round's result, and none yet after a new match begins); and the coach's
+// window opens beside the table without taking its keys.
 #include "Announcer.h"
 #include "CoachTexts.h"
 #include "CoachWindow.h"
+#include "Design.h"
 #include "M_Function.h"
 #include "MatchDriver.h"
 #include "Telling.h"
@@ -64,9 +66,11 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
     const coach::CoachOptions options = coachDesk.options;
     // Jobs are held back while `hold` is set, else run as the game runs them.
     bool hold = false;
+    int searches = 0;
     std::vector<std::function<void()>> held;
     const auto offThread = coachDesk.runOffThread;
     coachDesk.runOffThread = [&](std::function<void()> job) {
+        ++searches;
         if (hold)
             held.push_back(std::move(job));
         else
@@ -138,6 +142,7 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
             const coach::Advice advice = coach::Advise(view, options);
             const QString hint = Q(coach::HintText(view, advice));
             const std::vector<coach::CardCode> hand = view.hand;
+            const int searchesBefore = searches;
             PressedAt(window, Qt::Key_F7);
             PressedAt(window, Qt::Key_F7); // asked twice, told once
             EXPECT_TRUE(RunUntil([&] { return TimesSaid(table, hint) > 0; }, 20000));
@@ -149,6 +154,11 @@ TEST(Coach, HintsLastTrickCardsGoneAndLookBackOnTheirKeysInAWholeMatch)
             EXPECT_EQ(g.Bafuda[3], -1);
             EXPECT_EQ(view.hand, hand);
             EXPECT_EQ(TimesSaid(table, hint), 1);
+            // Asked again once known: said again at once, from the one search.
+            PressedAt(window, Qt::Key_F7);
+            EXPECT_EQ(TimesSaid(table, hint), 2);
+            EXPECT_EQ(searches, searchesBefore + 1);
+            EXPECT_EQ(table->lstTefuda->SelectedIndex(), row);
 
             // The last trick and the cards gone: said, and shown in the
             // coach's window, which leaves the table active.
@@ -232,4 +242,57 @@ TEST(Coach, WindowShowsEveryAnswerWholeBesideTheTable)
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->verticalScrollBar()->maximum(),
               std::max(0, scroll->widget()->height() - scroll->viewport()->height()));
+}
+
+// The look back is for this match's rounds: after a new match begins F10
+// says there is none yet, and the new match's first round gets a look back
+// of its own rather than the last match's. The game's events are told to the
+// coach directly, on a table shown for the keys.
+TEST(Coach, LookBackAfterANewMatchBeginsHasNoRoundYet)
+{
+    Game game(4);
+    ASSERT_NO_FATAL_FAILURE(ShowTableWithThreeCards(game));
+    CoachDesk& coachDesk = game.Coach();
+    coachDesk.options.deals = 4;
+    int searches = 0;
+    coachDesk.runOffThread = [&](std::function<void()> job) {
+        ++searches;
+        job();
+    };
+    frmMain* table = game.Table().Main();
+    const auto tell = [&](modProg::GameEventKind kind, int seat = -1) {
+        modProg::GameEvent event;
+        event.kind = kind;
+        event.seat = seat;
+        coachDesk.OnGameEvent(event);
+    };
+    const auto finishRound = [&] {
+        tell(modProg::GameEventKind::Dealt, 0);
+        for (int trick = 0; trick < modProg::kHandSlots; ++trick)
+            tell(modProg::GameEventKind::TrickWon, 0);
+    };
+    const auto lookBack = [&] {
+        PressedAt(table, Qt::Key_F10);
+        QCoreApplication::sendPostedEvents(&coachDesk);
+        return coachDesk.Window()->Text(CoachQuestion::LookBack);
+    };
+    const QString none = design::LoadCoach(QStringLiteral(":/trevanta/design")).noRoundYet;
+    ASSERT_FALSE(none.isEmpty());
+
+    tell(modProg::GameEventKind::MatchBegan);
+    finishRound();
+    const QString first = lookBack();
+    EXPECT_EQ(searches, 1);
+    EXPECT_NE(first, none);
+
+    tell(modProg::GameEventKind::MatchBegan);
+    EXPECT_EQ(lookBack(), none);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    EXPECT_EQ(TimesSaid(table, none), 1);
+#endif
+    EXPECT_EQ(searches, 1);
+
+    finishRound();
+    EXPECT_EQ(lookBack(), first);
+    EXPECT_EQ(searches, 2);
 }

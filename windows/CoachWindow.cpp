@@ -146,17 +146,23 @@ void CoachWindow::ShowBeside(QWidget* table)
         QPoint at(frame.right() + kGap, frame.top());
         if (const QScreen* screen = table->screen()) {
             const QRect room = screen->availableGeometry();
+            // The window manager's frame around this window, once it has
+            // framed it; before that the table's is the best measure of it.
+            QSize decor = frameGeometry().size() - size();
+            if (decor == QSize(0, 0))
+                decor = frame.size() - table->size();
             // On the side with more room, as wide as that room allows down
             // to a narrowest width: the table's cards stay in sight.
-            const int right = room.right() - frame.right() - kGap;
-            const int left = frame.left() - room.left() - kGap;
+            const int right = room.right() - frame.right() - kGap - decor.width();
+            const int left = frame.left() - room.left() - kGap - decor.width();
             resize(std::clamp(std::max(left, right), kNarrowest, kWidth), height());
             Fit();
+            const QSize outer = size() + decor;
             if (right < left)
-                at.setX(std::max(room.left(), frame.left() - kGap - width()));
+                at.setX(std::max(room.left(), frame.left() - kGap - outer.width()));
             else
-                at.setX(std::min(at.x(), std::max(room.left(), room.right() - width())));
-            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+                at.setX(std::min(at.x(), std::max(room.left(), room.right() - outer.width())));
+            at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - outer.height())));
         }
         move(at);
     }
@@ -200,6 +206,8 @@ void CoachDesk::OnGameEvent(const modProg::GameEvent& event)
         lookBackRound_ = 0;
         lookBack_.clear();
         ++lookBackSearch_;
+        if (window_)
+            window_->SetText(CoachQuestion::LookBack, {});
     }
     // What the window shows of the round keeps up with each trick.
     if ((event.kind == Kind::TrickWon || event.kind == Kind::Dealt) && window_ && window_->isVisible()) {

@@ -232,6 +232,7 @@ TEST(Coach, WindowShowsEveryAnswerWholeBesideTheTable)
 
     EXPECT_FALSE(window.frameGeometry().intersects(table.frameGeometry()));
     EXPECT_LE(window.frameGeometry().bottom(), screen.bottom());
+    EXPECT_LE(window.frameGeometry().right(), screen.right());
     for (const QLabel* label : window.findChildren<QLabel*>()) {
         if (label->wordWrap()) {
             EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
@@ -286,6 +287,7 @@ TEST(Coach, LookBackAfterANewMatchBeginsHasNoRoundYet)
     EXPECT_NE(first, none);
 
     tell(modProg::GameEventKind::MatchBegan);
+    EXPECT_EQ(coachDesk.Window()->Text(CoachQuestion::LookBack), QString()) << "the last match's look back still shown";
     EXPECT_EQ(lookBack(), none);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     EXPECT_EQ(TimesSaid(table, none), 1);

@@ -84,7 +84,11 @@
   // ---- what the game tells -------------------------------------------------------------
   let state = null;
   let hint = { turn: -1, text: '' };  // asked for this turn, the text once known
-  let lookBack = { round: 0, text: '' };
+  // The round looked back at, its text once known, and the number of the
+  // search that asked (an answer for an earlier question, even of the last
+  // match, is not this one's).
+  let lookBack = { round: 0, text: '', asked: 0 };
+  let lookBacksAsked = 0;
 
   // Started by the first question that needs it: a player who never asks
   // runs nothing more than the game.
@@ -125,7 +129,7 @@
       if (!state || data.turn !== state.turn || !state.playersTurn || data.turn !== hint.turn) return;
       hint.text = data.text;
       takeHint(data.card, data.text);
-    } else if (data.kind === 'lookBack' && data.round === lookBack.round) {
+    } else if (data.kind === 'lookBack' && data.asked === lookBack.asked) {
       lookBack.text = data.text;
       tell(LOOK_BACK, data.text);
     }
@@ -156,11 +160,11 @@
       if (lookBack.text) tell(LOOK_BACK, lookBack.text);
       return;
     }
-    lookBack = { round: state.rounds, text: '' };
+    lookBack = { round: state.rounds, text: '', asked: ++lookBacksAsked };
     areas[LOOK_BACK].textContent = words.working;
     showRound();
     open();
-    search({ kind: 'lookBack', round: state.rounds, turns: state.turns });
+    search({ kind: 'lookBack', asked: lookBack.asked, turns: state.turns });
   }
 
   function ask(question) {
@@ -180,7 +184,10 @@
     state = d;
     // A hint is for the turn it was asked in.
     if (turnEnded && hint.text && !state.playersTurn) areas[HINT].textContent = '';
-    if (d.rounds < lookBack.round) lookBack = { round: 0, text: '' }; // a new match
+    if (d.rounds < lookBack.round) { // a new match: the last one's look back is gone
+      lookBack = { round: 0, text: '', asked: 0 };
+      areas[LOOK_BACK].textContent = '';
+    }
     if (!panel.hidden) showRound();
   });
 

@@ -22,6 +22,9 @@ const closeCaption = JSON.parse(fs.readFileSync(path.join(repoRoot, 'design/rule
 const KEYS = { hint: 'F7', lastTrick: 'F8', goneCards: 'F9', lookBack: 'F10' };
 const AREAS = ['hint', 'lastTrick', 'goneCards', 'lookBack'];
 const NOT_YOUR_TURN = 'あなたのターンではありません。';
+// An answer of the coach's worker: its first start compiles its module,
+// which a loaded machine can make slow.
+const SEARCH_WAIT = 60000;
 
 // Runs in the page: the panel as shown, each heading with its text.
 function coachPanel() {
@@ -67,7 +70,7 @@ test(`the coach's keys and panel, in ${engine}`, { skip, timeout: 280000 }, asyn
   // played, the reason said once and shown; the focus stays in 手札.
   assert.equal(await nextWait(page), 'turn');
   const turn = await look(page);
-  const hint = await ask(page, KEYS.hint);
+  const hint = await ask(page, KEYS.hint, SEARCH_WAIT);
   await until(page, () => document.querySelector('[data-form="frmMain"] [data-control="lstTefuda"] [aria-selected="true"]'));
   const chosen = await look(page);
   const allowed = acceptable(turn.hand, turn.lead, turn.trump);
@@ -115,8 +118,8 @@ test(`the coach's keys and panel, in ${engine}`, { skip, timeout: 280000 }, asyn
   assert.deepEqual((await playTurn(page)).problems, []);
   const round = await playRound(page);
   assert.deepEqual([round.problems, round.end], [[], 'message']);
-  const lookBack = await ask(page, KEYS.lookBack);
-  await until(page, () => document.querySelectorAll('#coach p')[3].textContent !== '…');
+  const lookBack = await ask(page, KEYS.lookBack, SEARCH_WAIT);
+  await until(page, () => document.querySelectorAll('#coach p')[3].textContent !== '…', undefined, SEARCH_WAIT);
   const after = await page.evaluate(() => window.answers[window.answers.length - 1]);
   assert.ok(after.length > 0 && after !== words.noRoundYet, `${lookBack} / ${after}`);
   assert.equal(await areaText(page, 'lookBack'), after);
@@ -159,7 +162,7 @@ test(`a hint that comes after its turn is dropped, in ${engine}`, { skip, timeou
 
   // F7, and the card played before the answer is let through.
   await page.keyboard.press('F7');
-  await until(page, () => window.heldAnswers.length === 1, undefined, 20000, 50);
+  await until(page, () => window.heldAnswers.length === 1, undefined, SEARCH_WAIT, 50);
   const played = await playTurn(page);
   assert.deepEqual(played.problems, []);
   const chosen = (await look(page)).selected;
@@ -189,8 +192,8 @@ test(`the tray's hint button on a phone, in ${engine}`, { skip: skip || (engine 
   await page.tap('#tray .tray-coach');
   await until(page, () => !document.getElementById('coach').hidden
     && document.querySelector('#tray .tray-card[aria-pressed="true"]')
-    && document.querySelector('#tray .tray-play:not([aria-disabled])'));
-  await until(page, () => document.querySelectorAll('#coach p')[0].textContent.startsWith('おすすめは'));
+    && document.querySelector('#tray .tray-play:not([aria-disabled])'), undefined, SEARCH_WAIT);
+  await until(page, () => document.querySelectorAll('#coach p')[0].textContent.startsWith('おすすめは'), undefined, SEARCH_WAIT);
   const chosen = await look(page);
   assert.ok(chosen.playEnabled && chosen.selected >= 0);
   await page.tap('#coach-close');

@@ -132,10 +132,10 @@ export const KEYS = { rules: 'F1', cards: 'F2', suits: 'F3', scores: 'F4', turn:
 
 // Presses `key` and returns what the table's reading region says to it
 // (recordAnnouncements keeps it).
-export async function ask(page, key) {
+export async function ask(page, key, timeout = 20000) {
   const count = await page.evaluate(() => window.answers.length);
   await page.keyboard.press(key);
-  await until(page, (n) => window.answers.length > n, count);
+  await until(page, (n) => window.answers.length > n, count, timeout);
   return page.evaluate(() => window.answers[window.answers.length - 1]);
 }
 

@@ -169,12 +169,14 @@ struct SeenFollow {
     std::vector<CardCode> stillToPlay;
 };
 
-std::array<std::vector<SeenFollow>, kHiddenSeats> FindFollows(const PlayerView& view)
+// The follows of the seats that play by the characters' rule (`ruleSeats`,
+// one bit a seat): only those tell what a hand held.
+std::array<std::vector<SeenFollow>, kHiddenSeats> FindFollows(const PlayerView& view, unsigned ruleSeats)
 {
     std::array<std::vector<SeenFollow>, kHiddenSeats> follows;
     for (std::size_t i = 0; i < view.plays.size(); ++i) {
         const Play& play = view.plays[i];
-        if (play.seat == view.seat || play.order == 1) {
+        if (play.seat == view.seat || play.order == 1 || (ruleSeats & (1u << play.seat)) == 0) {
             continue;
         }
         SeenFollow follow;
@@ -462,10 +464,10 @@ double MatchWinAfter(const PlayerView& view, int team, int redTricks)
 
 } // namespace
 
-bool MeetsEvidence(const PlayerView& view, const HiddenHands& deal)
+bool MeetsEvidence(const PlayerView& view, const HiddenHands& deal, unsigned ruleSeats)
 {
     const Hidden hidden = FindHidden(view);
-    const auto follows = FindFollows(view);
+    const auto follows = FindFollows(view, ruleSeats);
     GameState g = RulesState(view);
     for (int seat = 0; seat < kHiddenSeats; ++seat) {
         if (static_cast<int>(deal[seat].size()) != hidden.count[seat]) {
@@ -551,7 +553,7 @@ SampledDeals SampleDeals(const PlayerView& view, const CoachOptions& options)
 {
     SampledDeals sampled;
     const Hidden hidden = FindHidden(view);
-    const auto follows = FindFollows(view);
+    const auto follows = FindFollows(view, options.ruleSeats);
     GameState g = RulesState(view);
     modProg::Rng rng(PositionSeed(view) ^ 0x5EED5EED5EED5EEDULL);
 

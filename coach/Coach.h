@@ -41,11 +41,17 @@ enum class Objective {
     Points, // Red's expected points from this round, less Black's: the book's edge counts twice
 };
 
+inline constexpr unsigned kAllSeats = (1u << modProg::kSeats) - 1;
+
 struct CoachOptions {
     int deals = 150;         // deals played out for each card
     int triesPerDeal = 6;    // fresh deals tried, at most, for each deal wanted
     int swapsPerTry = 60;    // exchanges of two hidden cards to mend one try
     Evidence evidence = Evidence::CharactersRule;
+    // The seats known to play by the characters' rule, one bit a seat: in
+    // the game every character's. (The simulator can put the coach, or a
+    // random player, in a seat: what such a seat follows with is no evidence.)
+    unsigned ruleSeats = kAllSeats;
     // By points: in duplicate play it won more matches than judging by the
     // match's model (docs/coach-strength.md).
     Objective objective = Objective::Points;
@@ -96,8 +102,9 @@ struct SampledDeals {
 SampledDeals SampleDeals(const PlayerView& view, const CoachOptions& options);
 
 // Whether a deal of the hidden hands fits everything the player saw: the
-// voids, the announced card and every character's follow by its rule.
-bool MeetsEvidence(const PlayerView& view, const HiddenHands& deal);
+// voids, the announced card and every follow of the seats in `ruleSeats` by
+// the characters' rule.
+bool MeetsEvidence(const PlayerView& view, const HiddenHands& deal, unsigned ruleSeats = kAllSeats);
 
 // The cards the play rule allows the player now.
 std::vector<CardCode> AllowedCards(const PlayerView& view);

@@ -486,6 +486,16 @@ std::string ParseArguments(int argc, char** argv, Options& options)
             options.trace = std::string(value);
         }
     }
+    // What a seat follows with tells the coach what it held only when the
+    // characters' rule plays it: not a seat the coach plays, nor seat 3 at random.
+    for (int seat = 0; seat < 3; ++seat) {
+        if (options.coachSeats[seat]) {
+            options.coach.ruleSeats &= ~(1u << seat);
+        }
+    }
+    if (options.player != sim::SeatPlayer::Rule) {
+        options.coach.ruleSeats &= ~(1u << modProg::kHumanSeat);
+    }
     if (!haveMatches) {
         return "--matches is missing";
     }

@@ -68,7 +68,10 @@ private:
 // At each of the recorded seat's turns: the view beside the true hands.
 class TurnChecker final : public modProg::GameListener {
 public:
-    TurnChecker(const modProg::GameState& g, const coach::CoachRecorder& recorder) : g_(g), recorder_(recorder) {}
+    TurnChecker(const modProg::GameState& g, const coach::CoachRecorder& recorder, unsigned ruleSeats = coach::kAllSeats)
+        : g_(g), recorder_(recorder), ruleSeats_(ruleSeats)
+    {
+    }
     void OnGameEvent(const modProg::GameEvent& event) override
     {
         const PlayerView& view = recorder_.View();
@@ -109,13 +112,16 @@ public:
         }
         EXPECT_TRUE(dealerHasIt) << "the announced card is not the dealer's";
         EXPECT_EQ(coach::SeatOnTurn(view), view.seat);
-        EXPECT_TRUE(coach::MeetsEvidence(view, truth)) << "the evidence ruled out the true deal";
+        EXPECT_TRUE(coach::MeetsEvidence(view, truth, ruleSeats_)) << "the evidence ruled out the true deal";
+        ruledOutByEverySeat += coach::MeetsEvidence(view, truth) ? 0 : 1;
     }
     int turns = 0;
+    int ruledOutByEverySeat = 0; // turns where reading every seat as the rule's would rule out the truth
 
 private:
     const modProg::GameState& g_;
     const coach::CoachRecorder& recorder_;
+    unsigned ruleSeats_;
 };
 
 // A whole match through the engine, seat 3 by the random chooser.
@@ -174,6 +180,21 @@ TEST(CoachView, OfACharactersSeatNeverRulesOutTheTruth)
     table.engine.AddListener(&checker);
     table.engine.PlayMatch();
     EXPECT_GE(checker.turns, 13 * 3);
+}
+
+// Beside a seat the rule does not play (seat 3 at random), only the
+// characters' follows are evidence: read as the rule's, the random seat's
+// would rule out the true deal.
+TEST(CoachView, ASeatOffTheRuleIsNoEvidence)
+{
+    Table table(2024);
+    coach::CoachRecorder seat0(table.state, 0);
+    TurnChecker checker(table.state, seat0, coach::kAllSeats & ~(1u << modProg::kHumanSeat));
+    table.engine.AddListener(&seat0);
+    table.engine.AddListener(&checker);
+    table.engine.PlayMatch();
+    EXPECT_GE(checker.turns, 13 * 3);
+    EXPECT_GT(checker.ruledOutByEverySeat, 0);
 }
 
 // Before each turn of a seat the coach plays, the cards the rules allow it;
